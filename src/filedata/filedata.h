@@ -1,0 +1,124 @@
+// The host's FileData record: fixed offsets into one block of movable global
+// memory. The module works on the locked pointer and touches only these fields.
+#ifndef K32PNM_FILEDATA_H
+#define K32PNM_FILEDATA_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "module/formats.h"
+
+namespace filedata {
+
+// Host words and fields that the module only sets to constants.
+constexpr uint32_t kHostWord560 = 560;
+constexpr uint32_t kHostWord562 = 562;
+constexpr uint32_t kHost572 = 572;
+constexpr uint32_t kHost576 = 576;
+constexpr uint32_t kHost580 = 580;
+constexpr uint32_t kHost584 = 584;
+constexpr uint32_t kHost616 = 616;
+constexpr uint32_t kHost648 = 648;
+constexpr uint32_t kHost652 = 652;
+constexpr uint32_t kHost656 = 656;
+constexpr uint32_t kHost660 = 660;
+constexpr uint32_t kHostWord682 = 682;
+constexpr uint32_t kHost692 = 692;
+constexpr uint32_t kHost696 = 696;
+constexpr uint32_t kHost704 = 704;
+constexpr uint32_t kHost712 = 712;
+
+// Image description.
+constexpr uint32_t kBitsPerPixel = 588;
+constexpr uint32_t kWidth = 592;
+constexpr uint32_t kHeight = 596;
+constexpr uint32_t kXResolution = 600;
+constexpr uint32_t kYResolution = 604;
+constexpr uint32_t kImageType = 608;
+constexpr uint32_t kPalette = 612;
+constexpr uint32_t kPrivateSize = 684;
+
+// Private tail of the owning format.
+constexpr uint32_t kSignature = 730;
+constexpr uint32_t kPrivateVersion = 734;
+constexpr uint32_t kAsciiType = 736;
+constexpr uint32_t kMaxValue = 740;  // PGM, PPM; PBM keeps dataOffset here
+
+constexpr uint16_t kPrivateVersionValue = 400;
+
+// Every record the host hands in must reach at least this far.
+constexpr uint32_t kMinimumRecordSize = kSignature + 4;
+
+inline int32_t Get32(const BYTE* record, uint32_t offset) {
+    int32_t value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+inline void Set32(BYTE* record, uint32_t offset, int32_t value) {
+    std::memcpy(record + offset, &value, sizeof value);
+}
+
+inline uint16_t Get16(const BYTE* record, uint32_t offset) {
+    uint16_t value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+inline void Set16(BYTE* record, uint32_t offset, uint16_t value) {
+    std::memcpy(record + offset, &value, sizeof value);
+}
+
+inline int32_t Width(const BYTE* record) { return Get32(record, kWidth); }
+inline int32_t Height(const BYTE* record) { return Get32(record, kHeight); }
+inline int32_t AsciiType(const BYTE* record) { return Get32(record, kAsciiType); }
+
+inline int32_t DataOffset(const BYTE* record, const FormatConstants& format) {
+    return Get32(record, format.dataOffsetAt);
+}
+
+inline void SetDataOffset(BYTE* record, const FormatConstants& format, int32_t offset) {
+    Set32(record, format.dataOffsetAt, offset);
+}
+
+// The record's private tail belongs to this format.
+inline bool IsOwnRecord(const BYTE* record, const FormatConstants& format) {
+    return static_cast<uint32_t>(Get32(record, kSignature)) == format.signature;
+}
+
+// Marks the private tail as this format's.
+inline void StampOwner(BYTE* record, const FormatConstants& format) {
+    Set32(record, kSignature, static_cast<int32_t>(format.signature));
+    Set16(record, kPrivateVersion, kPrivateVersionValue);
+}
+
+// Holds a host record locked for the length of one call and unlocks it on
+// every way out. A null data() means the record could not be locked, or was
+// left unlocked by a failed Adopt.
+class LockedRecord {
+public:
+    explicit LockedRecord(HGLOBAL handle)
+        : handle_(handle), data_(static_cast<BYTE*>(GlobalLock(handle))) {}
+    ~LockedRecord() {
+        if (data_ != nullptr) GlobalUnlock(handle_);
+    }
+    LockedRecord(const LockedRecord&) = delete;
+    LockedRecord& operator=(const LockedRecord&) = delete;
+
+    BYTE* data() const { return data_; }
+
+    // Resizes the record to newSize (new bytes zero, a longer record cut) and sets
+    // privateSize. The record is unlocked for the resize; on failure it stays
+    // unlocked and unchanged and false is returned.
+    bool Adopt(uint32_t newSize, const FormatConstants& format);
+
+private:
+    HGLOBAL handle_;
+    BYTE* data_;
+};
+
+}  // namespace filedata
+
+#endif

@@ -1,0 +1,15 @@
+#include "module/formats.h"
+
+#include "resource_ids.h"
+
+const FormatConstants kFormats[kFormatCount] = {
+    {FMT_PBM, "PBM", IDS_PBM_SHORT, IDS_PBM_LONG, '1', '4', 0x464D4250, "K32_PBM",
+     IDD_PBM_SAVE_OPTIONS, HELP_PBM_SAVE_OPTIONS, 1, 1, 8, 744, 754, 2, 0, 740, IMG_BW,
+     PALETTE_BLACK_WHITE, 1},
+    {FMT_PGM, "PGM", IDS_PGM_SHORT, IDS_PGM_LONG, '2', '5', 0x464D4750, "K32_PGM",
+     IDD_PGM_SAVE_OPTIONS, HELP_PGM_SAVE_OPTIONS, 8, 8, 12, 748, 758, 3, 1, 744, IMG_GRAY,
+     PALETTE_GRAY, 1},
+    {FMT_PPM, "PPM", IDS_PPM_SHORT, IDS_PPM_LONG, '3', '6', 0x464D5050, "K32_PPM",
+     IDD_PPM_SAVE_OPTIONS, HELP_PPM_SAVE_OPTIONS, 32, 24, 12, 748, 758, 3, 3, 744, IMG_RGB,
+     PALETTE_NONE, 0},
+};

@@ -1,0 +1,138 @@
+// The save-options dialog: the user picks the text or the binary variant for
+// the next export; OK writes the choice into the record and the setting.
+#include <windows.h>
+
+#include <mbstring.h>
+
+#include <cstdint>
+
+#include "filedata/filedata.h"
+#include "host/host_libs.h"
+#include "module/exports.h"
+#include "module/module.h"
+#include "module/operations.h"
+#include "options/ascii_setting.h"
+#include "resource_ids.h"
+
+namespace {
+
+constexpr DWORD kPathSize = 260;
+
+// What an open dialog edits. One set per format, so one dialog per format may
+// be open at a time.
+struct DialogState {
+    int32_t dialogAsciiType;  // 0 binary, anything else text
+    BOOL helpOpened;          // the help must be closed when the dialog ends
+};
+
+DialogState dialogState[kFormatCount];
+
+void OpenHelp(HWND window, const FormatConstants& format) {
+    kFioWinHelp(window, kHelpContext, format.helpContext);
+    dialogState[format.id].helpOpened = TRUE;
+}
+
+void Choose(HWND window, const FormatConstants& format, int32_t asciiType) {
+    dialogState[format.id].dialogAsciiType = asciiType;
+    CheckRadioButton(window, IDC_BINARY, IDC_ASCII, asciiType != 0 ? IDC_ASCII : IDC_BINARY);
+}
+
+void OnCommand(HWND window, int control, const FormatConstants& format) {
+    DialogState& state = dialogState[format.id];
+    switch (control) {
+    case IDC_OK:
+    case IDC_CANCEL:
+        EndDialog(window, control);
+        if (state.helpOpened) {
+            kFioWinHelp(window, kHelpQuit, 0);
+            state.helpOpened = FALSE;
+        }
+        break;
+    case IDC_BINARY:
+        Choose(window, format, 0);
+        break;
+    case IDC_ASCII:
+        Choose(window, format, 1);
+        break;
+    case IDC_HELP_BUTTON:
+        OpenHelp(window, format);
+        break;
+    default:
+        break;
+    }
+}
+
+// Instantiated per format because the dialog procedure has no argument that
+// could carry the format.
+template <FormatId id>
+INT_PTR CALLBACK SaveOptionsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    const FormatConstants& format = Format(id);
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckRadioButton(window, IDC_BINARY, IDC_ASCII,
+                         dialogState[id].dialogAsciiType != 0 ? IDC_ASCII : IDC_BINARY);
+        dialogState[id].helpOpened = FALSE;
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wParam), format);
+        return FALSE;
+    case WM_HELP:
+        OpenHelp(window, format);
+        return format.dialogHelpResult;
+    default:
+        return FALSE;
+    }
+}
+
+constexpr DLGPROC kDialogProcs[kFormatCount] = {
+    SaveOptionsDlgProc<FMT_PBM>, SaveOptionsDlgProc<FMT_PGM>, SaveOptionsDlgProc<FMT_PPM>};
+
+// The dialog runs in the module's directory. A path without a directory part
+// leaves the current directory as it is.
+void EnterModuleDirectory() {
+    char path[kPathSize];
+    GetModuleFileNameA(moduleInstance, path, kPathSize);
+    // Multibyte-aware, so that a trail byte of a double-byte character is not taken for '\'.
+    unsigned char* slash = _mbsrchr(reinterpret_cast<unsigned char*>(path), '\\');
+    if (slash == nullptr) return;
+    *slash = '\0';
+    SetCurrentDirectoryA(path);
+}
+
+}  // namespace
+
+LONG ShowSaveOptions(HWND owner, HGLOBAL fileData, const FormatConstants& format) {
+    filedata::LockedRecord record(fileData);
+    if (record.data() == nullptr) return 0;
+    const bool own = filedata::IsOwnRecord(record.data(), format);
+    DialogState& state = dialogState[format.id];
+    state.dialogAsciiType = own ? filedata::AsciiType(record.data()) : ReadAsciiTypeSetting(format);
+
+    char savedDirectory[kPathSize];
+    GetCurrentDirectoryA(kPathSize, savedDirectory);
+    EnterModuleDirectory();
+    INT_PTR result = DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(format.dialogId), owner,
+                                     kDialogProcs[format.id], 0);
+    SetCurrentDirectoryA(savedDirectory);
+    // The result is the id of the button that ended the dialog; 0 and -1 mean it was never shown.
+    if (result != IDC_OK) return 0;
+
+    if (!own) {
+        // A failed resize leaves the record as it was; the dialog only answers 0.
+        if (!record.Adopt(format.dialogRecordSize, format)) return 0;
+        filedata::StampOwner(record.data(), format);
+    }
+    filedata::Set32(record.data(), filedata::kAsciiType, state.dialogAsciiType);
+    StoreAsciiTypeSetting(format, state.dialogAsciiType);
+    return 1;
+}
+
+#define K32PNM_DEFINE_DIALOG_EXPORT(Infix, id)                                              \
+    extern "C" LONG WINAPI kf##Infix##ShowDlgSaveOption(LONG_PTR, HWND owner, HGLOBAL fileData, \
+                                                        LONG_PTR, LONG_PTR) {                   \
+        return ShowSaveOptions(owner, fileData, Format(id));                                    \
+    }
+
+K32PNM_DEFINE_DIALOG_EXPORT(Pbm, FMT_PBM)
+K32PNM_DEFINE_DIALOG_EXPORT(Pgm, FMT_PGM)
+K32PNM_DEFINE_DIALOG_EXPORT(Ppm, FMT_PPM)

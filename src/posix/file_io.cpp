@@ -1,0 +1,64 @@
+// The module's file calls on POSIX descriptors: an HFILE is a file descriptor.
+#include <windows.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "layer_hooks.h"
+
+namespace {
+
+constexpr UINT kTransferError = static_cast<UINT>(HFILE_ERROR);
+
+size_t Capped(UINT bytes, long limit) {
+    if (limit < 0 || static_cast<unsigned long>(limit) >= bytes) return bytes;
+    return static_cast<size_t>(limit);
+}
+
+}  // namespace
+
+extern "C" LONG _llseek(HFILE file, LONG offset, int origin) {
+    if (AskHook(PosixCall::Llseek).fail) return HFILE_ERROR;
+    static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (origin < FILE_BEGIN || origin > FILE_END) return HFILE_ERROR;
+    off_t position = lseek(file, offset, kWhence[origin]);
+    if (position < 0 || position > INT32_MAX) return HFILE_ERROR;
+    return static_cast<LONG>(position);
+}
+
+// Reads until the count is reached or the file ends; short only at the end.
+extern "C" UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {
+    PosixHookAnswer answer = AskHook(PosixCall::Lread);
+    if (answer.fail) return kTransferError;
+    size_t wanted = Capped(bytes, answer.limit);
+    size_t done = 0;
+    while (done < wanted) {
+        ssize_t got = read(file, static_cast<char*>(buffer) + done, wanted - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return kTransferError;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<UINT>(done);
+}
+
+// As on Windows, a count of zero sets the end of the file at the current position.
+extern "C" UINT _lwrite(HFILE file, LPCCH buffer, UINT bytes) {
+    PosixHookAnswer answer = AskHook(PosixCall::Lwrite);
+    if (answer.fail) return kTransferError;
+    if (bytes == 0) {
+        off_t position = lseek(file, 0, SEEK_CUR);
+        return position >= 0 && ftruncate(file, position) == 0 ? 0 : kTransferError;
+    }
+    size_t wanted = Capped(bytes, answer.limit);
+    size_t done = 0;
+    while (done < wanted) {
+        ssize_t put = write(file, buffer + done, wanted - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return kTransferError;
+        done += static_cast<size_t>(put);
+    }
+    return static_cast<UINT>(done);
+}

@@ -1,0 +1,39 @@
+// Observation point of the native platform layer: every call of the layer that
+// can fail on Windows asks the installed hook how it should behave. The test
+// bench uses it to count the module's calls and to make one of them fail.
+#ifndef K32PNM_POSIX_HOOKS_H
+#define K32PNM_POSIX_HOOKS_H
+
+enum class PosixCall {
+    GlobalAlloc,
+    GlobalReAlloc,
+    GlobalFree,
+    GlobalLock,
+    GlobalUnlock,
+    CreatePalette,
+    Lread,
+    Lwrite,
+    Llseek,
+    Count
+};
+
+struct PosixHookAnswer {
+    bool fail;   // the call fails as Windows would (null handle, HFILE_ERROR, ...)
+    long limit;  // _lread/_lwrite: transfer at most this many bytes; negative for no limit
+};
+
+typedef PosixHookAnswer (*PosixHook)(PosixCall call);
+
+extern "C" void SetPosixHook(PosixHook hook);
+
+// Told of every global-memory block as it begins (PosixCall::GlobalAlloc) and as
+// it ends (PosixCall::GlobalFree), whoever made the call, so that the test bench
+// can tell which of the module's blocks are still live.
+typedef void (*PosixBlockObserver)(PosixCall call, void* block);
+
+extern "C" void SetPosixBlockObserver(PosixBlockObserver observer);
+
+// Display resolution reported by GetDeviceCaps for LOGPIXELSX / LOGPIXELSY.
+extern "C" void SetPosixDisplayDpi(int x, int y);
+
+#endif

@@ -1,0 +1,52 @@
+// What the six raster readers share: one read's state, the row delivery to the
+// host and the mapping of samples to the host's 8-bit levels.
+#ifndef K32PNM_READ_RASTER_READ_H
+#define K32PNM_READ_RASTER_READ_H
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "host/callbacks.h"
+#include "module/formats.h"
+
+struct Chunk;
+
+// FileRead results besides the host's own stop values.
+constexpr LONG kReadFailed = 0;  // after a report
+constexpr LONG kReadComplete = 1;
+
+struct RasterRead {
+    HFILE file;
+    const BYTE* record;  // the locked FileData
+    ReadContext* context;
+    PutLineProc putLine;
+    int32_t width;
+    uint32_t rowBytes;      // R: one row as the host receives it
+    uint32_t sampleBytes;   // per sample in a binary raster: 2 above maxValue 255
+    uint32_t fileRowBytes;  // one row of a binary raster in the file
+    uint32_t scaleMax;      // samples run from 0 to scaleMax and are scaled; 0: taken as they are
+    BYTE* row;              // the row buffer, R + 16 bytes or more
+    Chunk* chunk;           // text rasters only
+};
+
+// Fills the first R bytes of the row buffer; false after a report.
+typedef bool (*RowFill)(RasterRead& read);
+
+// Fills and delivers rows until the last or until the host stops: 1, the
+// host's stop value, or 0 after a reported failure.
+LONG DeliverRows(RasterRead& read, RowFill fill);
+
+LONG ReadTextRaster(RasterRead& read, const FormatConstants& format);
+LONG ReadBinaryRaster(RasterRead& read, const FormatConstants& format);
+
+// A sample as the host receives it. Computed in Wide: 32 bits hold the product
+// for binary samples, which stay below 65536; text samples need 64.
+template <typename Wide>
+inline BYTE HostSample(Wide value, uint32_t scaleMax) {
+    if (scaleMax == 0) return value > 255 ? 255 : static_cast<BYTE>(value);
+    if (value > scaleMax) return 255;
+    return static_cast<BYTE>((value * 255 + scaleMax / 2) / scaleMax);
+}
+
+#endif

@@ -1,0 +1,126 @@
+#include "scan/header_grammar.h"
+
+#include "scan/pnm_bytes.h"
+
+namespace pnm {
+
+namespace {
+
+constexpr int32_t kLargestNumber = 2147483647;
+constexpr int32_t kLargestBinaryMaxValue = 65535;
+constexpr int kMaxValueIndex = 2;
+
+enum Step { STEP_BYTE, STEP_END, STEP_FAILED };
+
+struct Cursor {
+    const HeaderSource& source;
+    int32_t position;
+    uint8_t byte;  // the byte at position
+};
+
+bool Fetch(Cursor& cursor) {
+    const HeaderSource& source = cursor.source;
+    if (cursor.position < source.length) {
+        cursor.byte = source.window[cursor.position];
+        return true;
+    }
+    return source.fetch(source.context, cursor.position, &cursor.byte);
+}
+
+// With endAllowed, reaching the end of the file is no failure: the header is complete.
+Step Advance(Cursor& cursor, bool endAllowed) {
+    ++cursor.position;
+    if (endAllowed && cursor.position >= cursor.source.fileSize) return STEP_END;
+    return Fetch(cursor) ? STEP_BYTE : STEP_FAILED;
+}
+
+// Moves to the line end that closes the comment beginning at the current byte.
+Step SkipComment(Cursor& cursor, bool endAllowed) {
+    do {
+        Step step = Advance(cursor, endAllowed);
+        if (step != STEP_BYTE) return step;
+    } while (!IsLineEnd(cursor.byte));
+    return STEP_BYTE;
+}
+
+// Passes over whitespace and comments from the current byte on.
+Step SkipSeparators(Cursor& cursor, bool endAllowed) {
+    for (;;) {
+        if (cursor.byte == kCommentMark) {
+            Step step = SkipComment(cursor, endAllowed);
+            if (step != STEP_BYTE) return step;
+        } else if (!IsSpace(cursor.byte)) {
+            return STEP_BYTE;
+        }
+        Step step = Advance(cursor, endAllowed);
+        if (step != STEP_BYTE) return step;
+    }
+}
+
+// The whitespace right behind the magic is read from the zero-padded window, so a
+// file that ends there meets a NUL instead of its end.
+bool SkipSpaceAfterMagic(Cursor& cursor) {
+    for (;; ++cursor.position) {
+        if (cursor.position < kHeaderWindowSize)
+            cursor.byte = cursor.source.window[cursor.position];
+        else if (!Fetch(cursor))
+            return false;
+        if (!IsSpace(cursor.byte)) return true;
+    }
+}
+
+// The raster of a binary file begins behind one separator: the terminator, or
+// the comment it opens with its line end; CR LF is one line end.
+HeaderOutcome EndBinaryHeader(Cursor& cursor, HeaderFields* fields) {
+    if (cursor.byte == kCommentMark && SkipComment(cursor, false) != STEP_BYTE)
+        return HEADER_FETCH_FAILED;
+    int32_t offset = cursor.position + 1;
+    if (cursor.byte == '\r' && offset < cursor.source.fileSize) {
+        cursor.position = offset;
+        if (!Fetch(cursor)) return HEADER_FETCH_FAILED;
+        if (cursor.byte == '\n') ++offset;
+    }
+    fields->dataOffset = offset;
+    return HEADER_OK;
+}
+
+}  // namespace
+
+HeaderOutcome ParseHeader(const HeaderSource& source, int numbers, bool binary,
+                          HeaderFields* fields) {
+    static const HeaderOutcome kMissing[] = {HEADER_NO_WIDTH, HEADER_NO_HEIGHT, HEADER_NO_MAXVALUE};
+    int32_t* const values[] = {&fields->width, &fields->height, &fields->maxValue};
+
+    Cursor cursor{source, 2, 0};
+    if (!SkipSpaceAfterMagic(cursor)) return HEADER_FETCH_FAILED;
+    if (SkipSeparators(cursor, false) != STEP_BYTE) return HEADER_FETCH_FAILED;
+
+    for (int k = 0; k < numbers; ++k) {
+        if (!IsDigit(cursor.byte)) return kMissing[k];
+        int64_t value = 0;
+        do {
+            value = value * 10 + (cursor.byte - '0');
+            if (value > kLargestNumber) return HEADER_NUMBER_TOO_LARGE;
+            if (Advance(cursor, false) != STEP_BYTE) return HEADER_FETCH_FAILED;
+        } while (IsDigit(cursor.byte));
+        *values[k] = static_cast<int32_t>(value);
+        if (binary && k == kMaxValueIndex && value > kLargestBinaryMaxValue)
+            return HEADER_MAXVALUE_TOO_LARGE;
+
+        // The current byte is the number's terminator.
+        bool last = k == numbers - 1;
+        if (last && binary) return EndBinaryHeader(cursor, fields);
+        Step step = STEP_BYTE;
+        if (cursor.byte != kCommentMark) step = Advance(cursor, last);
+        if (step == STEP_BYTE) step = SkipSeparators(cursor, last);
+        if (step == STEP_FAILED) return HEADER_FETCH_FAILED;
+        if (step == STEP_END) {
+            fields->dataOffset = source.fileSize;
+            return HEADER_OK;
+        }
+    }
+    fields->dataOffset = cursor.position;
+    return HEADER_OK;
+}
+
+}  // namespace pnm

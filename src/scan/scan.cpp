@@ -1,0 +1,158 @@
+// GetFileData: recognise a file by its magic, parse its header and describe it
+// to the host in a new FileData record.
+#include <windows.h>
+
+#include "filedata/filedata.h"
+#include "host/report.h"
+#include "module/operations.h"
+#include "scan/header_grammar.h"
+#include "scan/palette.h"
+
+namespace {
+
+constexpr LONG_PTR kNotThisFormat = 0;
+constexpr LONG_PTR kScanFailed = -1;
+constexpr int32_t kResolutionScale = 10000;
+
+struct Field32 {
+    uint32_t offset;
+    int32_t value;
+};
+
+struct Field16 {
+    uint32_t offset;
+    uint16_t value;
+};
+
+// Host fields a new record carries with fixed values.
+constexpr Field32 kFixedFields32[] = {
+    {filedata::kHost572, 1}, {filedata::kHost580, 0}, {filedata::kHost584, 0},
+    {filedata::kHost616, 0}, {filedata::kHost648, 0}, {filedata::kHost652, 0},
+    {filedata::kHost656, 0}, {filedata::kHost660, 0}, {filedata::kHost692, -1},
+    {filedata::kHost696, 0}, {filedata::kHost704, 0}, {filedata::kHost712, 0},
+};
+
+constexpr Field16 kFixedFields16[] = {
+    {filedata::kHostWord560, 1}, {filedata::kHostWord562, 1}, {filedata::kHostWord682, 0},
+};
+
+// Bytes behind the header window: one seek and one one-byte read each.
+bool GetHeaderByte(void* file, int32_t position, uint8_t* byte) {
+    HFILE handle = *static_cast<HFILE*>(file);
+    _llseek(handle, position, FILE_BEGIN);
+    if (_lread(handle, byte, 1) != 1) {
+        REPORT_FAILURE(ERR_READ, kSiteScan);
+        return false;
+    }
+    return true;
+}
+
+// Each kind of malformed header is reported from its own line.
+LONG_PTR ReportHeaderFailure(pnm::HeaderOutcome outcome) {
+    switch (outcome) {
+    case pnm::HEADER_NO_WIDTH:
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    case pnm::HEADER_NO_HEIGHT:
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    case pnm::HEADER_NO_MAXVALUE:
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    case pnm::HEADER_NUMBER_TOO_LARGE:
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    case pnm::HEADER_MAXVALUE_TOO_LARGE:
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    case pnm::HEADER_FETCH_FAILED:
+    case pnm::HEADER_OK:
+        break;
+    }
+    return kScanFailed;
+}
+
+void StoreHeaderFields(BYTE* record, const FormatConstants& format, bool text,
+                       const pnm::HeaderFields& header) {
+    using namespace filedata;
+    for (const Field32& field : kFixedFields32) Set32(record, field.offset, field.value);
+    for (const Field16& field : kFixedFields16) Set16(record, field.offset, field.value);
+    Set32(record, kPrivateSize, format.privateSize);
+    StampOwner(record, format);
+    Set32(record, kBitsPerPixel, format.bitsPerPixel);
+    Set32(record, kAsciiType, text ? 1 : 0);
+    Set32(record, kWidth, header.width);
+    Set32(record, kHeight, header.height);
+    if (format.headerNumbers == 3) Set32(record, kMaxValue, header.maxValue);
+    SetDataOffset(record, format, header.dataOffset);
+}
+
+// The display's pixels per inch; none when no display context can be had.
+void StoreResolution(BYTE* record) {
+    HDC display = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    int x = 0;
+    int y = 0;
+    if (display != nullptr) {
+        x = GetDeviceCaps(display, LOGPIXELSX);
+        y = GetDeviceCaps(display, LOGPIXELSY);
+        DeleteDC(display);
+    }
+    filedata::Set32(record, filedata::kXResolution, x * kResolutionScale);
+    filedata::Set32(record, filedata::kYResolution, y * kResolutionScale);
+}
+
+// Frees the record under construction unless it is handed to the host.
+struct RecordOwner {
+    HGLOBAL handle;
+    ~RecordOwner() {
+        if (handle != nullptr) GlobalFree(handle);
+    }
+};
+
+}  // namespace
+
+LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
+    uint8_t window[pnm::kHeaderWindowSize] = {};
+    LONG size = _llseek(file, 0, FILE_END);
+    if (size < 0) {
+        REPORT_FAILURE(ERR_READ, kSiteScan);
+        return kScanFailed;
+    }
+    int32_t length = size < pnm::kHeaderWindowSize ? size : pnm::kHeaderWindowSize;
+    _llseek(file, 0, FILE_BEGIN);
+    if (_lread(file, window, static_cast<UINT>(length)) != static_cast<UINT>(length)) {
+        REPORT_FAILURE(ERR_READ, kSiteScan);
+        return kScanFailed;
+    }
+
+    bool text = window[0] == 'P' && window[1] == format.textDigit;
+    bool binary = window[0] == 'P' && window[1] == format.binaryDigit;
+    if (!text && !binary) {
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    }
+
+    RecordOwner owner{GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, format.recordSize)};
+    if (owner.handle == nullptr) {
+        REPORT_FAILURE(ERR_MEMORY, kSiteScan);
+        return kScanFailed;
+    }
+    filedata::LockedRecord record(owner.handle);
+    if (record.data() == nullptr) {
+        REPORT_FAILURE(ERR_MEMORY, kSiteScan);
+        return kScanFailed;
+    }
+
+    pnm::HeaderSource source{window, length, size, GetHeaderByte, &file};
+    pnm::HeaderFields header{};
+    pnm::HeaderOutcome outcome = pnm::ParseHeader(source, format.headerNumbers, binary, &header);
+    if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);
+
+    StoreHeaderFields(record.data(), format, text, header);
+    StoreResolution(record.data());
+    if (!StoreTypeAndPalette(record.data(), format, header.maxValue)) return kScanFailed;
+
+    HGLOBAL handle = owner.handle;
+    owner.handle = nullptr;
+    return reinterpret_cast<LONG_PTR>(handle);
+}

@@ -1,0 +1,69 @@
+// FileWrite: choose the variant, write the header, hand over to the raster
+// writer, and on success record in FileData what was written.
+#include <windows.h>
+
+#include "filedata/filedata.h"
+#include "host/report.h"
+#include "module/operations.h"
+#include "options/ascii_setting.h"
+#include "write/header.h"
+#include "write/raster_writers.h"
+
+namespace {
+
+using namespace filedata;
+
+// The host's fields a completed write resets; 656 and 660 stay as they are.
+constexpr uint32_t kClearedOnWrite[] = {kHost576, kHost580, kHost584, kHost616, kHost648, kHost652};
+
+void MarkWritten(BYTE* record) {
+    Set32(record, kHost572, 1);
+    for (uint32_t offset : kClearedOnWrite) Set32(record, offset, 0);
+    Set16(record, kHostWord682, 0);
+}
+
+}  // namespace
+
+LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLineProc getLine,
+                     const FormatConstants& format) {
+    LockedRecord record(fileData);
+    if (record.data() == nullptr) {
+        REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
+        return 0;
+    }
+    const bool own = IsOwnRecord(record.data(), format);
+    int32_t variant;
+    if (own) {
+        variant = AsciiType(record.data());
+    } else {
+        if (!record.Adopt(format.recordSize, format)) {
+            REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
+            return 0;
+        }
+        variant = ReadAsciiTypeSetting(format);
+    }
+    BYTE* data = record.data();
+    if (HasMaxValue(format)) Set32(data, kMaxValue, kWrittenMaxValue);
+
+    char header[kHeaderBufferSize];
+    const UINT headerLength = BuildHeader(header, format, variant != 0, Width(data), Height(data));
+    _llseek(file, 0, FILE_BEGIN);
+    if (_lwrite(file, header, headerLength) != headerLength) {
+        REPORT_FAILURE(ERR_WRITE, kSiteWriteEntry);
+        return 0;
+    }
+    SetDataOffset(data, format, static_cast<int32_t>(headerLength));
+
+    const LONG written = variant != 0
+                             ? WriteAsciiRaster(file, data, writeContext, getLine, format)
+                             : WriteBinaryRaster(file, data, writeContext, getLine, format);
+    // A failed writer has reported; a stop by the host is passed on unreported.
+    if (written <= 0) return written;
+
+    MarkWritten(data);
+    if (!own) {
+        StampOwner(data, format);
+        Set32(data, kAsciiType, variant);
+    }
+    return 1;
+}

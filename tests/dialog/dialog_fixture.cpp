@@ -1,0 +1,78 @@
+#include "dialog/dialog_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+void Write16(BYTE* data, size_t offset, uint16_t value) { std::memcpy(data + offset, &value, 2); }
+void Write32(BYTE* data, size_t offset, uint32_t value) { std::memcpy(data + offset, &value, 4); }
+
+}  // namespace
+
+HGLOBAL OwnRecord(FormatId id, int32_t asciiType) {
+    const FormatConstants& format = Format(id);
+    HGLOBAL record = NewHostRecord(format.recordSize);
+    BYTE* data = static_cast<BYTE*>(GlobalLock(record));
+    Write32(data, 684, static_cast<uint32_t>(format.privateSize));
+    Write32(data, 730, format.signature);
+    Write16(data, 734, 400);
+    Write32(data, 736, static_cast<uint32_t>(asciiType));
+    GlobalUnlock(record);
+    return record;
+}
+
+HGLOBAL ForeignRecord(FormatId id, size_t size) {
+    HGLOBAL record = NewHostRecord(size);
+    BYTE* data = static_cast<BYTE*>(GlobalLock(record));
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<BYTE>(i * 7 + 3);
+    std::memcpy(data + 730, id == FMT_PBM ? "PGMF" : "PBMF", 4);
+    Write32(data, 736, 1);
+    GlobalUnlock(record);
+    return record;
+}
+
+void DialogTest::SetUp() {
+    BenchTest::SetUp();
+    ini_ = std::make_unique<TempFile>();
+    HostDoubles_SetIniPath(ini_->path().c_str());
+    // A directory that is neither the module's nor where the test started.
+    startDirectory_ = TempDirectory();
+    SetCurrentDirectoryA(startDirectory_.c_str());
+}
+
+void DialogTest::TearDown() {
+    SetCurrentDirectoryA(ProgramDirectory().c_str());
+    ini_.reset();
+    BenchTest::TearDown();
+}
+
+void DialogTest::WriteIni(const std::string& text) {
+    // Drops what the profile functions may hold of the file in memory.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_->path().c_str());
+    WriteWholeFile(ini_->path(), text);
+}
+
+std::string DialogTest::Stored(FormatId id) const {
+    char value[64] = {};
+    GetPrivateProfileStringA(Format(id).iniSection, "AsciiType", kNoValue, value, sizeof value,
+                             ini_->path().c_str());
+    return value;
+}
+
+void DialogTest::Store(FormatId id, const char* value) {
+    WritePrivateProfileStringA(Format(id).iniSection, "AsciiType", value, ini_->path().c_str());
+}
+
+void DialogTest::ExpectCleanSession(const SessionOutcome& outcome, HGLOBAL record) {
+    EXPECT_TRUE(outcome.problems.empty()) << Describe(outcome.problems);
+    EXPECT_EQ(LockCount(record), 0) << "lock count";
+    std::vector<Report> reports = Reports();
+    EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none; first code "
+                                 << (reports.empty() ? 0 : reports[0].code);
+}
+
+std::string Describe(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems) text += problem + "; ";
+    return text;
+}

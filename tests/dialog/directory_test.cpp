@@ -1,0 +1,108 @@
+// While the dialog is shown the process's current directory is the module's
+// own; afterwards it is the caller's again, however the dialog ended.
+#include <mbctype.h>
+
+#include <cstring>
+
+#include "dialog/dialog_fixture.h"
+#include "dialog/module_import.h"
+#include "resource_ids.h"
+
+namespace {
+
+class DirectoryTest : public DialogTest {};
+
+struct LeaveCase {
+    const char* name;
+    FormatId id;
+    int button;
+    LONG wantResult;
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"PBM, OK", FMT_PBM, IDC_OK, 1},
+    {"PGM, Cancel", FMT_PGM, IDC_CANCEL, 0},
+    {"PPM, OK", FMT_PPM, IDC_OK, 1},
+};
+
+TEST_F(DirectoryTest, IsTheModulesWhileShownAndTheCallersAfter) {
+    for (const LeaveCase& c : kLeaveCases) {
+        SCOPED_TRACE(c.name);
+        HGLOBAL record = OwnRecord(c.id, 0);
+        std::string during;
+        SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
+            during = CurrentDirectory();
+            user.Click(c.button);
+        });
+        ExpectCleanSession(outcome, record);
+        EXPECT_EQ(outcome.result, c.wantResult);
+        // K32PNM.fio lies beside the test program.
+        EXPECT_EQ(during, ProgramDirectory());
+        EXPECT_EQ(CurrentDirectory(), startDirectory_);
+        FreeHostRecord(record);
+    }
+}
+
+// The module path as GetModuleFileNameA gives it, replaced for the module only.
+struct ModulePathFake {
+    static std::string path;
+    static HMODULE askedFor;
+    static DWORD askedSize;
+    static DWORD WINAPI GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
+        askedFor = module;
+        askedSize = size;
+        std::strncpy(buffer, path.c_str(), size);
+        return static_cast<DWORD>(path.size());
+    }
+};
+std::string ModulePathFake::path;
+HMODULE ModulePathFake::askedFor;
+DWORD ModulePathFake::askedSize;
+
+struct PathCase {
+    const char* name;
+    std::string modulePath;  // relative to the start directory, "\\" first
+    int codePage;            // multibyte code page of the run-time library
+    std::string wantDuring;  // relative to the start directory
+};
+
+// In code page 932 the bytes 0x95 0x5C are one character whose second byte is a backslash.
+const PathCase kPathCases[] = {
+    {"directory part", "\\sub\\K32PNM.fio", _MB_CP_ANSI, "\\sub"},
+    {"no directory part: left as it is", "K32PNM.fio", _MB_CP_ANSI, ""},
+    {"double-byte character ending in 0x5C", "\\sub\\\x95\x5C.fio", 932, "\\sub"},
+};
+
+TEST_F(DirectoryTest, CutsTheModulePathAtItsLastBackslashCharacter) {
+    CreateDirectoryA((startDirectory_ + "\\sub").c_str(), nullptr);
+    // So that a module handing the whole path on would switch to it.
+    CreateDirectoryA((startDirectory_ + "\\K32PNM.fio").c_str(), nullptr);
+    ImportOverride fake("GetModuleFileNameA",
+                        reinterpret_cast<void*>(ModulePathFake::GetModuleFileName));
+    ASSERT_TRUE(fake.found()) << "K32PNM.fio does not import GetModuleFileNameA";
+    const int codePage = _getmbcp();
+    for (const PathCase& c : kPathCases) {
+        SCOPED_TRACE(c.name);
+        ModulePathFake::path =
+            c.modulePath[0] == '\\' ? startDirectory_ + c.modulePath : c.modulePath;
+        ModulePathFake::askedFor = nullptr;
+        ASSERT_EQ(_setmbcp(c.codePage), 0) << "code page " << c.codePage;
+        HGLOBAL record = OwnRecord(FMT_PGM, 0);
+        std::string during;
+        SessionOutcome outcome = RunSaveOptions(FMT_PGM, record, [&](DialogUser& user) {
+            during = CurrentDirectory();
+            user.Click(IDC_CANCEL);
+        });
+        _setmbcp(codePage);
+        ExpectCleanSession(outcome, record);
+        EXPECT_EQ(ModulePathFake::askedFor, Module().instance);
+        EXPECT_EQ(ModulePathFake::askedSize, 260u);
+        EXPECT_EQ(during, startDirectory_ + c.wantDuring);
+        EXPECT_EQ(CurrentDirectory(), startDirectory_);
+        FreeHostRecord(record);
+    }
+    RemoveDirectoryA((startDirectory_ + "\\sub").c_str());
+    RemoveDirectoryA((startDirectory_ + "\\K32PNM.fio").c_str());
+}
+
+}  // namespace

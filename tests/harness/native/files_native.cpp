@@ -1,0 +1,108 @@
+// Test files in the native build: HFILE handles are POSIX descriptors, and the
+// temporary files live in one directory per test process, removed at its end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+struct ProcessDirectory {
+    std::string path;
+
+    ProcessDirectory() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                              "/k32pnm-tests-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp " << pattern << ": " << std::strerror(errno);
+        }
+        path = name.data();
+    }
+    ~ProcessDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+HFILE Open(const std::string& path, int mode) {
+    int descriptor = open(path.c_str(), mode);
+    if (descriptor < 0) {
+        ADD_FAILURE() << "open " << path << ": " << std::strerror(errno);
+        return HFILE_ERROR;
+    }
+    return descriptor;
+}
+
+}  // namespace
+
+std::string TempDirectory() {
+    static ProcessDirectory directory;
+    return directory.path;
+}
+
+std::string SourcePath(const std::string& relative) {
+    return std::string(K32PNM_SOURCE_DIR) + "/" + relative;
+}
+
+TempFile::TempFile(const std::string& bytes) {
+    std::string pattern = TempDirectory() + "/fileXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int descriptor = mkstemp(name.data());
+    if (descriptor < 0) {
+        ADD_FAILURE() << "mkstemp " << pattern << ": " << std::strerror(errno);
+        return;
+    }
+    close(descriptor);
+    path_ = name.data();
+    WriteWholeFile(path_, bytes);
+}
+
+TempFile::~TempFile() {
+    Close();
+    if (!path_.empty()) unlink(path_.c_str());
+}
+
+HFILE TempFile::OpenRead() {
+    Close();
+    handle_ = Open(path_, O_RDONLY);
+    return handle_;
+}
+
+HFILE TempFile::OpenReadWrite() {
+    Close();
+    handle_ = Open(path_, O_RDWR);
+    return handle_;
+}
+
+void TempFile::Close() {
+    if (handle_ != HFILE_ERROR) close(handle_);
+    handle_ = HFILE_ERROR;
+}
+
+std::string TempFile::Bytes() const { return ReadWholeFile(path_); }
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) ADD_FAILURE() << "cannot read " << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << path;
+}

@@ -1,0 +1,49 @@
+// Records as the host holds them: movable global memory.
+#include <cstring>
+
+#include "harness/harness.h"
+
+std::vector<BYTE> RecordBytes(HGLOBAL record) {
+    size_t size = GlobalSize(record);
+    const BYTE* data = static_cast<const BYTE*>(GlobalLock(record));
+    std::vector<BYTE> bytes(data, data + size);
+    GlobalUnlock(record);
+    return bytes;
+}
+
+size_t RecordSize(HGLOBAL record) { return GlobalSize(record); }
+
+int LockCount(HGLOBAL record) { return static_cast<int>(GlobalFlags(record) & GMEM_LOCKCOUNT); }
+
+HGLOBAL NewHostRecord(size_t size) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size); }
+
+void FreeHostRecord(HGLOBAL record) { GlobalFree(record); }
+
+int32_t RecordField32(HGLOBAL record, uint32_t offset) {
+    const BYTE* data = static_cast<const BYTE*>(GlobalLock(record));
+    int32_t value;
+    std::memcpy(&value, data + offset, sizeof value);
+    GlobalUnlock(record);
+    return value;
+}
+
+uint16_t RecordField16(HGLOBAL record, uint32_t offset) {
+    const BYTE* data = static_cast<const BYTE*>(GlobalLock(record));
+    uint16_t value;
+    std::memcpy(&value, data + offset, sizeof value);
+    GlobalUnlock(record);
+    return value;
+}
+
+void SetRecordField32(HGLOBAL record, uint32_t offset, int32_t value) {
+    BYTE* data = static_cast<BYTE*>(GlobalLock(record));
+    std::memcpy(data + offset, &value, sizeof value);
+    GlobalUnlock(record);
+}
+
+std::vector<PALETTEENTRY> PaletteEntries(HPALETTE palette) {
+    UINT count = GetPaletteEntries(palette, 0, 0, nullptr);
+    std::vector<PALETTEENTRY> entries(count);
+    if (count > 0) GetPaletteEntries(palette, 0, count, entries.data());
+    return entries;
+}

@@ -1,0 +1,76 @@
+// Files for the tests, opened as the host opens them: HFILE handles.
+#include <cstdio>
+#include <cstdlib>
+
+#include "harness/harness.h"
+
+std::string TempDirectory() {
+    static const std::string directory = [] {
+        char base[MAX_PATH];
+        GetTempPathA(sizeof base, base);
+        std::string path = std::string(base) + "k32pnm-tests-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path.c_str(), nullptr);
+        return path;
+    }();
+    return directory;
+}
+
+std::string SourcePath(const std::string& relative) {
+    // Wine shows the Unix root as drive Z:.
+    std::string path = std::string("Z:") + K32PNM_SOURCE_DIR + "/" + relative;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return bytes;
+    char buffer[65536];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+    std::fclose(file);
+    return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+TempFile::TempFile(const std::string& bytes) {
+    char name[MAX_PATH];
+    GetTempFileNameA(TempDirectory().c_str(), "pnm", 0, name);
+    path_ = name;
+    WriteWholeFile(path_, bytes);
+}
+
+TempFile::~TempFile() {
+    Close();
+    DeleteFileA(path_.c_str());
+}
+
+HFILE TempFile::OpenRead() {
+    Close();
+    handle_ = _lopen(path_.c_str(), OF_READ);
+    return handle_;
+}
+
+HFILE TempFile::OpenReadWrite() {
+    Close();
+    handle_ = _lopen(path_.c_str(), OF_READWRITE);
+    return handle_;
+}
+
+void TempFile::Close() {
+    if (handle_ != HFILE_ERROR) _lclose(handle_);
+    handle_ = HFILE_ERROR;
+}
+
+std::string TempFile::Bytes() const { return ReadWholeFile(path_); }

@@ -1,0 +1,204 @@
+// The six raster readers: the rows a file's raster gives the host, and where a
+// broken raster stops the import.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "host/report.h"
+
+namespace {
+
+typedef std::vector<std::vector<BYTE>> Rows;
+
+struct RasterCase {
+    std::string name;
+    FormatId format;
+    std::string file;
+    LONG wantResult;
+    int wantCode;  // of the one report; 0 for none
+    Rows wantRows;
+};
+
+std::ostream& operator<<(std::ostream& out, const RasterCase& c) { return out << c.name; }
+
+std::string Raw(std::initializer_list<int> bytes) {
+    std::string text;
+    for (int byte : bytes) text.push_back(static_cast<char>(byte));
+    return text;
+}
+
+std::string Show(const std::vector<BYTE>& bytes) {
+    std::ostringstream out;
+    out << "[";
+    for (size_t i = 0; i < bytes.size(); ++i) out << (i ? " " : "") << int{bytes[i]};
+    return out.str() + "]";
+}
+
+// Imports the file and compares result, report and every delivered row.
+void ExpectImport(const RasterCase& c) {
+    ImportResult import = ImportBytes(c.format, c.file);
+    ASSERT_NE(import.scan, 0) << "the scan refuses the file";
+    ASSERT_NE(import.scan, -1) << "the scan fails";
+    EXPECT_EQ(import.read, c.wantResult) << "have " << import.read << ", want " << c.wantResult;
+    std::vector<Report> reports = Reports();
+    if (c.wantCode == 0) {
+        EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none";
+    } else {
+        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
+        EXPECT_EQ(reports[0].code, c.wantCode)
+            << "have " << reports[0].code << ", want " << c.wantCode;
+        EXPECT_EQ(reports[0].unit, UNIT_READ);
+        EXPECT_EQ(reports[0].group, 2);
+    }
+    ASSERT_EQ(import.rows.size(), c.wantRows.size())
+        << "have " << import.rows.size() << " rows, want " << c.wantRows.size();
+    for (size_t i = 0; i < c.wantRows.size(); ++i) {
+        EXPECT_EQ(import.rows[i].bytes, c.wantRows[i])
+            << "row " << i << ": have " << Show(import.rows[i].bytes) << ", want "
+            << Show(c.wantRows[i]);
+    }
+    EXPECT_TRUE(inject::LiveAllocations().empty()) << "the import leaves a block behind";
+}
+
+class TextRaster : public BenchTest, public testing::WithParamInterface<RasterCase> {};
+class BinaryRaster : public BenchTest, public testing::WithParamInterface<RasterCase> {};
+
+TEST_P(TextRaster, GivesTheRows) { ExpectImport(GetParam()); }
+TEST_P(BinaryRaster, GivesTheRows) { ExpectImport(GetParam()); }
+
+const std::vector<RasterCase> kTextCases = {
+    {"P1ZeroIsWhite", FMT_PBM, "P1 2 2\n0 1\n1 0", 1, 0, {{0x80}, {0x40}}},
+    {"P1PixelsWithoutSpaces", FMT_PBM, "P1 4 1\n0110", 1, 0, {{0x90}}},
+    {"P1RowsAcrossLines", FMT_PBM, "P1 3 3\n0101\n0\n\t1010", 1, 0, {{0xA0}, {0x40}, {0xA0}}},
+    {"P1PaddingBitsStayZero", FMT_PBM, "P1 10 1\n0000000000", 1, 0, {{0xFF, 0xC0}}},
+    {"P1NeedsNothingBehindTheLastPixel", FMT_PBM, "P1 1 1\n0", 1, 0, {{0x80}}},
+    {"P1CommentInRaster", FMT_PBM, "P1 2 2\n01\n#c\n10", 0, ERR_READ, {{0x80}}},
+    {"P1DigitTwo", FMT_PBM, "P1 2 1\n02", 0, ERR_READ, {}},
+    {"P1EndsInsideARow", FMT_PBM, "P1 2 2\n0 1\n1", 0, ERR_READ, {{0x80}}},
+    {"P1WithoutRows", FMT_PBM, "P1 2 0\n", 1, 0, {}},
+
+    // The last sample is 2 to the 64th plus 1.
+    {"P2LargeSamplesAreCut", FMT_PGM, "P2 4 1 255\n300 0077 99999999999999 18446744073709551617\n",
+     1, 0, {{255, 77, 255, 255}}},
+    {"P2AnyByteEndsASample", FMT_PGM, "P2 4 1 255\n12x34#5\v6\n", 1, 0, {{12, 34, 5, 6}}},
+    {"P2SecondByteAfterASample", FMT_PGM, "P2 2 1 255\n12xx34\n", 0, ERR_READ, {}},
+    {"P2MinusSign", FMT_PGM, "P2 2 1 255\n-1 2\n", 0, ERR_READ, {}},
+    {"P2PlusSign", FMT_PGM, "P2 2 1 255\n1 +2\n", 0, ERR_READ, {}},
+    {"P2CommentWhereASampleBegins", FMT_PGM, "P2 2 1 255\n12 #34\n", 0, ERR_READ, {}},
+    {"P2FormFeedWhereASampleBegins", FMT_PGM, "P2 2 1 255\n12 \f34\n", 0, ERR_READ, {}},
+    {"P2LastSampleAtTheEndOfTheFile", FMT_PGM, "P2 2 2 255\n1 2\n3 4", 1, 0, {{1, 2}, {3, 4}}},
+    {"P2EndsInsideARow", FMT_PGM, "P2 2 2 255\n1 2\n3", 0, ERR_READ, {{1, 2}}},
+    {"P2SmallMaxValueIndexesThePalette", FMT_PGM, "P2 3 1 15\n0 15 16\n", 1, 0, {{0, 15, 16}}},
+    {"P2ZeroMaxValueKeepsSamples", FMT_PGM, "P2 2 1 0\n0 7\n", 1, 0, {{0, 7}}},
+    {"P2WideMaxValueIsScaled", FMT_PGM, "P2 4 1 1000\n0 500 1000 1001\n", 1, 0,
+     {{0, 128, 255, 255}}},
+    {"P2SixteenBitText", FMT_PGM, "P2 3 1 65535\n32768 65535 99999999999\n", 1, 0,
+     {{128, 255, 255}}},
+    {"P2WithoutRows", FMT_PGM, "P2 2 0 255\n", 1, 0, {}},
+
+    {"P3RedFirst", FMT_PPM, "P3 1 1 255\n255 0 0\n", 1, 0, {{255, 0, 0}}},
+    {"P3CommasEndSamples", FMT_PPM, "P3 2 1 255\n255,0,0 1,2,3\n", 1, 0, {{255, 0, 0, 1, 2, 3}}},
+    {"P3SmallMaxValueIsScaled", FMT_PPM, "P3 2 1 15\n15 7 0 16 1 8\n", 1, 0,
+     {{255, 119, 0, 255, 17, 136}}},
+    {"P3LastSampleAtTheEndOfTheFile", FMT_PPM, "P3 1 1 255\n1 2 3", 1, 0, {{1, 2, 3}}},
+    {"P3EndsInsideAPixel", FMT_PPM, "P3 2 1 255\n1 2 3 4", 0, ERR_READ, {}},
+    {"P3WithoutRows", FMT_PPM, "P3 2 0 255\n", 1, 0, {}},
+    {"P3WithoutPixels", FMT_PPM, "P3 0 2 255\n", 1, 0, {{}, {}}},
+};
+
+const std::vector<RasterCase> kBinaryCases = {
+    {"P4IsInvertedWithItsPadding", FMT_PBM, "P4 10 2\n" + Raw({0x00, 0x3F, 0xFF, 0xC0}), 1, 0,
+     {{0xFF, 0xC0}, {0x00, 0x3F}}},
+    {"P4RasterStartsWithASpace", FMT_PBM, "P4 8 1\n ", 1, 0, {{0xDF}}},
+    {"P5Unchanged", FMT_PGM, "P5 3 1 255\n" + Raw({0x00, 0x80, 0xFF}), 1, 0, {{0, 128, 255}}},
+    {"P5RasterStartsWithWhitespace", FMT_PGM, "P5 4 1 255\n" + Raw({10, 32, 13, 9}), 1, 0,
+     {{10, 32, 13, 9}}},
+    {"P5SmallMaxValueIndexesThePalette", FMT_PGM, "P5 3 1 15\n" + Raw({0, 15, 16}), 1, 0,
+     {{0, 15, 16}}},
+    {"P5ZeroMaxValueKeepsSamples", FMT_PGM, "P5 2 1 0\n" + Raw({0, 7}), 1, 0, {{0, 7}}},
+    {"P5SixteenBit", FMT_PGM, "P5 3 1 65535\n" + Raw({0x80, 0x00, 0xFF, 0xFF, 0x00, 0x80}), 1, 0,
+     {{128, 255, 0}}},
+    {"P5SmallestTwoByteMaxValue", FMT_PGM, "P5 2 1 256\n" + Raw({0x00, 0x80, 0x01, 0x00}), 1, 0,
+     {{128, 255}}},
+    {"P5SixteenBitEndsInsideARow", FMT_PGM, "P5 2 1 65535\n" + Raw({1, 2, 3}), 0, ERR_READ, {}},
+    {"P5EndsInsideARow", FMT_PGM, "P5 2 3 255\n" + Raw({1, 2, 3}), 0, ERR_READ, {{1, 2}}},
+    {"P5BytesBehindTheLastRow", FMT_PGM, "P5 1 1 255\n" + Raw({5, 6, 7}), 1, 0, {{5}}},
+    {"P5HeaderWithoutRaster", FMT_PGM, "P5 65000 65000 255\n", 0, ERR_READ, {}},
+    {"P5WithoutRows", FMT_PGM, "P5 2 0 255\n", 1, 0, {}},
+    {"P5WithoutPixels", FMT_PGM, "P5 0 2 255\n", 1, 0, {{}, {}}},
+    {"P6RedFirst", FMT_PPM, "P6 1 1 255\n" + Raw({0xFF, 0x00, 0x00}), 1, 0, {{255, 0, 0}}},
+    {"P6SmallMaxValueIsScaled", FMT_PPM, "P6 2 1 15\n" + Raw({15, 7, 0, 16, 1, 8}), 1, 0,
+     {{255, 119, 0, 255, 17, 136}}},
+    {"P6SixteenBit", FMT_PPM,
+     "P6 2 1 1000\n" +
+         Raw({0x00, 0x00, 0x01, 0xF4, 0x03, 0xE8, 0x03, 0xE9, 0xFF, 0xFF, 0x00, 0x01}),
+     1, 0, {{0, 128, 255, 255, 255, 0}}},
+};
+
+auto CaseName = [](const testing::TestParamInfo<RasterCase>& info) { return info.param.name; };
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextRaster, testing::ValuesIn(kTextCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryRaster, testing::ValuesIn(kBinaryCases), CaseName);
+
+class TextChunks : public BenchTest {};
+
+// A sample of digits 1, 2 | 3 on both sides of the first fill's end.
+TEST_F(TextChunks, NumberAcrossTheFillBoundary) {
+    const std::string header = "P2 8193 1 255\n";
+    std::string raster;
+    for (int i = 0; i < 8191; ++i) raster += "7 ";
+    ASSERT_EQ(raster.size(), 16382u);
+    raster += "123 9\n";
+    std::vector<BYTE> want(8191, 7);
+    want.push_back(123);
+    want.push_back(9);
+    ExpectImport({"split", FMT_PGM, header + raster, 1, 0, {want}});
+}
+
+// The scan reads the header in one piece, so the import's first fill is the
+// second read; cutting it short puts the end of a fill at every raster byte.
+TEST_F(TextChunks, EveryFillEndReadsTheSame) {
+    const RasterCase cases[] = {
+        {"pbm", FMT_PBM, "P1 5 2\n01 1\n0\r\n0 11010", 1, 0, {{0x98}, {0x28}}},
+        {"pgm", FMT_PGM, "P2 3 2 255\n12 345\n\t6x78\n9 10", 1, 0, {{12, 255, 6}, {78, 9, 10}}},
+        {"ppm", FMT_PPM, "P3 1 2 15\n15 0 7\n1 2 3", 1, 0, {{255, 0, 119}, {17, 34, 51}}},
+    };
+    for (const RasterCase& c : cases) {
+        size_t raster = c.file.find('\n') + 1;
+        for (size_t cut = 1; raster + cut < c.file.size(); ++cut) {
+            SCOPED_TRACE(c.name + " with a first fill of " + std::to_string(cut) + " bytes");
+            HostDoubles_Reset();
+            inject::Reset();
+            inject::ShortCall(Api::Lread, 2, static_cast<long>(cut));
+            ExpectImport(c);
+        }
+    }
+}
+
+// Each text read has its own chunk: a second text import started from inside
+// the first one's row delivery does not change the first one's later rows.
+TEST_F(TextChunks, NestedTextImportsKeepTheirOwnChunks) {
+    TempFile outer("P2 2 3 255\n1 2\n3 4\n5 6\n");
+    HFILE handle = outer.OpenRead();
+    LONG_PTR scan = Exports(FMT_PGM).GetFileData(handle, 0, 0, 0);
+    ASSERT_NE(scan, 0);
+    ASSERT_NE(scan, -1);
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
+    RowCollector collector;
+    ImportResult inner;
+    collector.answer = [&inner](LONG row) {
+        if (row == 0) inner = ImportBytes(FMT_PPM, "P3 1 1 255\n9 9 9\n");
+        return 1;
+    };
+    EXPECT_EQ(ImportRows(FMT_PGM, handle, record, collector), 1);
+    ASSERT_EQ(collector.rows.size(), 3u);
+    EXPECT_EQ(collector.rows[1].bytes, (std::vector<BYTE>{3, 4}));
+    EXPECT_EQ(collector.rows[2].bytes, (std::vector<BYTE>{5, 6}));
+    EXPECT_EQ(inner.read, 1);
+    ASSERT_EQ(inner.rows.size(), 1u);
+    EXPECT_EQ(inner.rows[0].bytes, (std::vector<BYTE>{9, 9, 9}));
+    FreeHostRecord(record);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The header scan: which files a format's GetFileData takes, what it reads from
+// their headers, and how it refuses the others.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "host/report.h"
+
+namespace {
+
+// FileData offsets the host relies on.
+constexpr uint32_t kWidthAt = 592;
+constexpr uint32_t kHeightAt = 596;
+constexpr uint32_t kPaletteAt = 612;
+constexpr uint32_t kAsciiTypeAt = 736;
+constexpr uint32_t kAt740 = 740;  // PBM dataOffset, PGM/PPM maxValue
+constexpr uint32_t kAt744 = 744;  // PGM/PPM dataOffset
+
+enum Answer { RECORD, NOT_THIS_FORMAT, FAILED };
+
+constexpr int32_t kNone = -1;  // no maxValue (PBM), or no fields (refused)
+
+struct HeaderCase {
+    std::string name;
+    FormatId format;
+    std::string file;
+    Answer want;
+    int wantCode;  // of the one report when the scan refuses
+    int32_t width;
+    int32_t height;
+    int32_t maxValue;
+    int32_t dataOffset;
+    int32_t asciiType;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeaderCase& c) { return out << c.name; }
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string text;
+    for (int byte : bytes) text.push_back(static_cast<char>(byte));
+    return text;
+}
+
+HeaderCase Refused(std::string name, FormatId format, std::string file, Answer want, int code) {
+    return {std::move(name), format, std::move(file), want, code,
+            kNone, kNone, kNone, kNone, kNone};
+}
+
+HeaderCase Taken(std::string name, FormatId format, std::string file, int32_t width,
+                 int32_t height, int32_t maxValue, int32_t dataOffset, int32_t asciiType) {
+    return {std::move(name), format, std::move(file), RECORD, 0, width, height, maxValue,
+            dataOffset, asciiType};
+}
+
+// A comment that runs past the 2048-byte window, then the numbers.
+std::string LongCommentFile() { return "P1\n#" + std::string(3000, 'c') + "\n2 2\n0 1 1 0"; }
+
+// Bytes 2 to 2047 are spaces: the width is found through single-byte fetches.
+std::string WidthBehindWindowFile() {
+    std::string file = "P1" + std::string(2046, ' ') + "2 2\n";
+    return file + std::string(5000 - file.size(), '0');
+}
+
+std::vector<HeaderCase> HeaderCases() {
+    const std::string p4Header = "P4\n8 2\n";
+    return {
+        Refused("EmptyFile", FMT_PBM, "", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("OnlyP", FMT_PBM, "P", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("OtherFormatsMagic", FMT_PBM, "P5 1 1 255\n\x01", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("MagicOnly", FMT_PBM, "P1", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("MagicAndLineFeed", FMT_PBM, "P1\n", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("FormFeedIsNoWhitespace", FMT_PBM, "P1\f2 2\n0101", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("SignedWidth", FMT_PBM, "P1 -2 2\n0101", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("LetterForHeight", FMT_PGM, "P2 3 x 15\n0", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("LetterForMaxValue", FMT_PPM, "P3 3 2 \n x\n0", NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("FileEndsInWidth", FMT_PBM, "P1 2", FAILED, ERR_READ),
+        Refused("FileEndsBeforeHeight", FMT_PBM, "P1 2 ", FAILED, ERR_READ),
+        Refused("FileEndsBeforeTerminatorOfMaxValue", FMT_PPM, "P6 3 2 255", FAILED, ERR_READ),
+        Refused("FileEndsInCommentBeforeWidth", FMT_PBM, "P1 # no numbers", FAILED, ERR_READ),
+        Refused("FileEndsAfterCommentBeforeWidth", FMT_PBM, "P1 #c\n", FAILED, ERR_READ),
+        Refused("BinaryHeaderEndsInComment", FMT_PGM, "P5 3 2 255#x", FAILED, ERR_READ),
+
+        Taken("P4RasterBeginsBehindOneLineFeed", FMT_PBM, p4Header + Bytes({0x00, 0xFF}), 8, 2,
+              kNone, 7, 0),
+        Taken("P4RasterMayBeginWithASpace", FMT_PBM, p4Header + Bytes({0x20, 0x41}), 8, 2, kNone,
+              7, 0),
+        Taken("P5RasterMayBeginWithALineFeed", FMT_PGM, "P5 3 2 255\n\n12345", 3, 2, 255, 11, 0),
+        Taken("P5CrLfIsOneLineEnd", FMT_PGM, "P5 3 2 255\r\n" + Bytes({0x80, 1, 2, 3, 4, 5}), 3,
+              2, 255, 12, 0),
+        Taken("P5CommentEndsTheHeader", FMT_PGM, "P5 3 2 255#x\n123456", 3, 2, 255, 13, 0),
+        Taken("P5CommentEndingInCrLf", FMT_PGM, "P5 3 2 255#x\r\n123456", 3, 2, 255, 14, 0),
+        Taken("P5CommentEndingInCrThenCr", FMT_PGM, "P5 3 2 255#x\r\r23456", 3, 2, 255, 13, 0),
+        Taken("P5SpaceEndsTheHeader", FMT_PGM, "P5 3 2 255 " + Bytes({0x20, 1, 2, 3, 4, 5}), 3, 2,
+              255, 11, 0),
+        Taken("P4CrLfHeader", FMT_PBM, "P4\r\n8 2\r\n\x0D\x0A", 8, 2, kNone, 9, 0),
+        Taken("P6HeaderWithoutRaster", FMT_PPM, "P6 3 2 255\n", 3, 2, 255, 11, 0),
+        Taken("P6HeaderEndingInCrWithoutRaster", FMT_PPM, "P6 3 2 255\r", 3, 2, 255, 11, 0),
+        Taken("P6HeaderEndingInCrLfWithoutRaster", FMT_PPM, "P6 3 2 255\r\n", 3, 2, 255, 12, 0),
+        Taken("P5LargestTwoByteMaxValue", FMT_PGM, "P5 1 1 65535\n\x01\x02", 1, 1, 65535, 13, 0),
+        Refused("P5MaxValueBeyondTwoBytes", FMT_PGM, "P5 1 1 65536\n\x01\x02", NOT_THIS_FORMAT,
+                ERR_FORMAT),
+        Refused("P6MaxValueBeyondTwoBytes", FMT_PPM, "P6 0 0 10000000 0", NOT_THIS_FORMAT,
+                ERR_FORMAT),
+        Taken("P2MaxValueBeyondTwoBytes", FMT_PGM, "P2 1 1 70000\n7", 1, 1, 70000, 13, 1),
+
+        Taken("CommentsBetweenLines", FMT_PGM, "P2\n# one\n# two\n3 2\n15\n0 1 2\n", 3, 2, 15,
+              22, 1),
+        Taken("CommentBetweenNumbers", FMT_PGM, "P2 3 # c\n2 15\n0", 3, 2, 15, 14, 1),
+        Taken("CommentTouchingANumber", FMT_PGM, "P2 3#\n2 15\n0", 3, 2, 15, 11, 1),
+        Taken("CommentWithDigitsIsNoNumber", FMT_PGM, "P2 3#4 5\n2 15\n0", 3, 2, 15, 14, 1),
+        Taken("CommentAfterTextMaxValue", FMT_PPM, "P3 1 1 255 # rgb\n1 2 3", 1, 1, 255, 17, 1),
+        Taken("CommentRightAfterMagic", FMT_PBM, "P1#c\n2 2\n0 1 1 0", 2, 2, kNone, 9, 1),
+        Taken("NumberRightAfterMagic", FMT_PBM, "P12 1\n01", 2, 1, kNone, 6, 1),
+        Taken("AnyByteEndsANumber", FMT_PBM, "P1 3x2 0 1 0 1 0 1", 3, 2, kNone, 7, 1),
+        Taken("LeadingZeros", FMT_PGM, "P2 003 0002 0015\n0", 3, 2, 15, 17, 1),
+        Taken("ZeroMaxValue", FMT_PGM, "P5 2 2 0\n" + std::string(4, '\0'), 2, 2, 0, 9, 0),
+        Taken("TextHeaderWithoutRaster", FMT_PGM, "P2 3 2 15\n  \n", 3, 2, 15, 13, 1),
+        Taken("TextHeaderEndsInComment", FMT_PGM, "P2 3 2 15 # last", 3, 2, 15, 16, 1),
+        Taken("TextHeaderEndsInTerminator", FMT_PGM, "P2 3 2 15\n", 3, 2, 15, 10, 1),
+
+        Taken("LargestNumber", FMT_PBM, "P4 2147483647 1\n", 2147483647, 1, kNone, 16, 0),
+        Refused("WidthAboveLargestNumber", FMT_PBM, "P4 2147483648 1\n", NOT_THIS_FORMAT,
+                ERR_FORMAT),
+        Refused("TextMaxValueAboveLargestNumber", FMT_PGM, "P2 1 1 99999999999\n5",
+                NOT_THIS_FORMAT, ERR_FORMAT),
+        Refused("HugeNumberAtTheEndOfTheFile", FMT_PBM, "P1 1 " + std::string(40, '9'),
+                NOT_THIS_FORMAT, ERR_FORMAT),
+
+        Taken("CommentAcrossTheWindow", FMT_PBM, LongCommentFile(), 2, 2, kNone,
+              static_cast<int32_t>(LongCommentFile().size() - 7), 1),
+        Taken("WhitespaceAcrossTheWindow", FMT_PBM, WidthBehindWindowFile(), 2, 2, kNone, 2052, 1),
+    };
+}
+
+class HeaderScan : public BenchTest, public testing::WithParamInterface<HeaderCase> {};
+
+void FreeScanned(HGLOBAL record) {
+    auto palette = reinterpret_cast<HPALETTE>(
+        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, kPaletteAt))));
+    if (palette != nullptr) DeleteObject(palette);
+    FreeHostRecord(record);
+}
+
+void ExpectField(const char* name, int32_t have, int32_t want) {
+    EXPECT_EQ(have, want) << name << ": have " << have << ", want " << want;
+}
+
+TEST_P(HeaderScan, AnswersAsTheHeaderSays) {
+    const HeaderCase& c = GetParam();
+    const FormatConstants& format = Format(c.format);
+    TempFile file(c.file);
+    LONG_PTR result = Exports(c.format).GetFileData(file.OpenRead(), 0, 0, 0);
+    std::vector<Report> reports = Reports();
+
+    if (c.want != RECORD) {
+        LONG_PTR want = c.want == NOT_THIS_FORMAT ? 0 : -1;
+        EXPECT_EQ(result, want) << "have " << result << ", want " << want;
+        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
+        EXPECT_EQ(reports[0].code, c.wantCode)
+            << "have code " << reports[0].code << ", want " << c.wantCode;
+        EXPECT_EQ(reports[0].unit, UNIT_FILEDATA);
+        EXPECT_EQ(reports[0].group, 1);
+        EXPECT_EQ(reports[0].reserved1, 0);
+        EXPECT_EQ(reports[0].reserved2, 0);
+        EXPECT_TRUE(inject::LiveAllocations().empty()) << "a refused scan leaves a block behind";
+        bool magic = c.file.size() >= 2 && c.file[0] == 'P' &&
+                     (c.file[1] == format.textDigit || c.file[1] == format.binaryDigit);
+        if (!magic) {
+            EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "a record for another format";
+        }
+        return;
+    }
+
+    ASSERT_NE(result, 0);
+    ASSERT_NE(result, -1) << "report code " << (reports.empty() ? 0 : reports[0].code);
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
+    EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none";
+    EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{record})
+        << "only the record the host now owns may remain";
+    EXPECT_EQ(LockCount(record), 0);
+    EXPECT_EQ(RecordSize(record), format.recordSize);
+    ExpectField("width", RecordField32(record, kWidthAt), c.width);
+    ExpectField("height", RecordField32(record, kHeightAt), c.height);
+    ExpectField("asciiType", RecordField32(record, kAsciiTypeAt), c.asciiType);
+    if (c.format == FMT_PBM) {
+        ExpectField("dataOffset", RecordField32(record, kAt740), c.dataOffset);
+    } else {
+        ExpectField("maxValue", RecordField32(record, kAt740), c.maxValue);
+        ExpectField("dataOffset", RecordField32(record, kAt744), c.dataOffset);
+    }
+    FreeScanned(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderScan, testing::ValuesIn(HeaderCases()),
+                         [](const testing::TestParamInfo<HeaderCase>& info) {
+                             return info.param.name;
+                         });
+
+class HeaderScanSites : public BenchTest {};
+
+int ReportLineOf(FormatId format, const std::string& bytes) {
+    HostDoubles_Reset();
+    TempFile file(bytes);
+    EXPECT_EQ(Exports(format).GetFileData(file.OpenRead(), 0, 0, 0), 0) << bytes;
+    std::vector<Report> reports = Reports();
+    EXPECT_EQ(reports.size(), 1u) << bytes;
+    return reports.empty() ? 0 : reports[0].line;
+}
+
+// The host tells the kinds of malformed header apart by the reporting line.
+TEST_F(HeaderScanSites, EachFormatFailureHasItsOwnLine) {
+    const std::vector<std::pair<FormatId, std::string>> files = {
+        {FMT_PGM, "P9 1 1 1\n"},        {FMT_PGM, "P2 x"},
+        {FMT_PGM, "P2 1 x"},            {FMT_PGM, "P2 1 1 x"},
+        {FMT_PGM, "P2 1 1 3000000000"}, {FMT_PGM, "P5 1 1 70000\n"},
+    };
+    std::set<int> lines;
+    for (const auto& [format, bytes] : files) lines.insert(ReportLineOf(format, bytes));
+    EXPECT_EQ(lines.size(), files.size()) << "have " << lines.size() << " distinct lines, want "
+                                          << files.size();
+    EXPECT_EQ(lines.count(0), 0u);
+}
+
+class HeaderScanReads : public BenchTest {};
+
+// A header inside the window costs two seeks and one read; each byte behind it
+// one seek and one one-byte read.
+TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
+    TempFile shortHeader("P5 3 2 255\n123456");
+    LONG_PTR result = Exports(FMT_PGM).GetFileData(shortHeader.OpenRead(), 0, 0, 0);
+    ASSERT_TRUE(result != 0 && result != -1);
+    EXPECT_EQ(inject::Count(Api::Lread), 1);
+    EXPECT_EQ(inject::Count(Api::Llseek), 2);
+    FreeScanned(reinterpret_cast<HGLOBAL>(result));
+
+    inject::Reset();
+    TempFile longHeader(WidthBehindWindowFile());
+    result = Exports(FMT_PBM).GetFileData(longHeader.OpenRead(), 0, 0, 0);
+    ASSERT_TRUE(result != 0 && result != -1);
+    // Bytes 2048 to 2052: "2 2\n" and the first raster byte.
+    EXPECT_EQ(inject::Count(Api::Lread), 1 + 5);
+    EXPECT_EQ(inject::Count(Api::Llseek), 2 + 5);
+    FreeScanned(reinterpret_cast<HGLOBAL>(result));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The FileData record a successful scan hands the host, byte for byte.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+#ifndef _WIN32
+#include <posix_hooks.h>
+#endif
+
+namespace {
+
+constexpr uint32_t kPaletteAt = 612;
+
+struct DisplayDpi {
+    int x;
+    int y;
+};
+
+// The native display is set to unequal resolutions, so that x and y cannot be
+// mixed up; under Wine the display is what it is.
+class ScanRecord : public BenchTest {
+protected:
+    void SetUp() override {
+        BenchTest::SetUp();
+#ifndef _WIN32
+        SetPosixDisplayDpi(120, 72);
+#endif
+    }
+    void TearDown() override {
+#ifndef _WIN32
+        SetPosixDisplayDpi(96, 96);
+#endif
+        BenchTest::TearDown();
+    }
+
+    static DisplayDpi Dpi() {
+        HDC display = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+        DisplayDpi dpi{GetDeviceCaps(display, LOGPIXELSX), GetDeviceCaps(display, LOGPIXELSY)};
+        DeleteDC(display);
+        return dpi;
+    }
+};
+
+void Put32(std::vector<BYTE>& record, uint32_t offset, int32_t value) {
+    std::memcpy(&record[offset], &value, sizeof value);
+}
+
+void Put16(std::vector<BYTE>& record, uint32_t offset, uint16_t value) {
+    std::memcpy(&record[offset], &value, sizeof value);
+}
+
+// What every scanned record holds, whatever the format.
+std::vector<BYTE> CommonRecord(size_t size, DisplayDpi dpi) {
+    std::vector<BYTE> record(size, 0);
+    Put16(record, 560, 1);
+    Put16(record, 562, 1);
+    Put32(record, 572, 1);
+    Put32(record, 600, dpi.x * 10000);
+    Put32(record, 604, dpi.y * 10000);
+    Put32(record, 692, -1);
+    Put16(record, 734, 400);
+    return record;
+}
+
+void PutSignature(std::vector<BYTE>& record, const char* signature) {
+    std::memcpy(&record[730], signature, 4);
+}
+
+std::string FirstDifference(const std::vector<BYTE>& have, const std::vector<BYTE>& want) {
+    if (have.size() != want.size())
+        return "have " + std::to_string(have.size()) + " bytes, want " +
+               std::to_string(want.size());
+    for (size_t i = 0; i < have.size(); ++i) {
+        if (have[i] != want[i])
+            return "byte " + std::to_string(i) + ": have " + std::to_string(have[i]) + ", want " +
+                   std::to_string(want[i]);
+    }
+    return "";
+}
+
+struct Scanned {
+    HGLOBAL record;
+    std::vector<BYTE> bytes;
+    uint32_t palette;
+};
+
+Scanned Scan(FormatId format, const std::string& file) {
+    TempFile temp(file);
+    LONG_PTR result = Exports(format).GetFileData(temp.OpenRead(), 0, 0, 0);
+    Scanned scanned{nullptr, std::vector<BYTE>(748, 0), 0};
+    if (result == 0 || result == -1) {
+        ADD_FAILURE() << "the scan refuses the file";
+        return scanned;
+    }
+    scanned.record = reinterpret_cast<HGLOBAL>(result);
+    scanned.bytes = RecordBytes(scanned.record);
+    std::memcpy(&scanned.palette, &scanned.bytes[kPaletteAt], sizeof scanned.palette);
+    EXPECT_EQ(LockCount(scanned.record), 0);
+    EXPECT_TRUE(Reports().empty());
+    return scanned;
+}
+
+void Release(const Scanned& scanned) {
+    if (scanned.palette != 0) DeleteObject(reinterpret_cast<HPALETTE>(UINT_PTR{scanned.palette}));
+    if (scanned.record != nullptr) FreeHostRecord(scanned.record);
+}
+
+TEST_F(ScanRecord, PbmRecord) {
+    Scanned scanned = Scan(FMT_PBM, std::string("P4\n8 2\n") + '\0' + '\xFF');
+    std::vector<BYTE> want = CommonRecord(744, Dpi());
+    Put32(want, 588, 1);
+    Put32(want, 592, 8);
+    Put32(want, 596, 2);
+    Put32(want, 608, 64);
+    Put32(want, kPaletteAt, static_cast<int32_t>(scanned.palette));
+    Put32(want, 684, 8);
+    PutSignature(want, "PBMF");
+    Put32(want, 736, 0);
+    Put32(want, 740, 7);
+    EXPECT_NE(scanned.palette, 0u);
+    EXPECT_EQ(FirstDifference(scanned.bytes, want), "");
+    Release(scanned);
+}
+
+TEST_F(ScanRecord, PgmRecord) {
+    Scanned scanned = Scan(FMT_PGM, "P2 3 2 15\n0 1 2 3 4 5\n");
+    std::vector<BYTE> want = CommonRecord(748, Dpi());
+    Put32(want, 588, 8);
+    Put32(want, 592, 3);
+    Put32(want, 596, 2);
+    Put32(want, 608, 8);
+    Put32(want, kPaletteAt, static_cast<int32_t>(scanned.palette));
+    Put32(want, 684, 12);
+    PutSignature(want, "PGMF");
+    Put32(want, 736, 1);
+    Put32(want, 740, 15);
+    Put32(want, 744, 10);
+    EXPECT_NE(scanned.palette, 0u);
+    EXPECT_EQ(FirstDifference(scanned.bytes, want), "");
+    Release(scanned);
+}
+
+TEST_F(ScanRecord, PpmRecord) {
+    Scanned scanned = Scan(FMT_PPM, "P6 1 1 255\n\x01\x02\x03");
+    std::vector<BYTE> want = CommonRecord(748, Dpi());
+    Put32(want, 588, 24);
+    Put32(want, 592, 1);
+    Put32(want, 596, 1);
+    Put32(want, 608, 2);
+    Put32(want, 684, 12);
+    PutSignature(want, "PPMF");
+    Put32(want, 740, 255);
+    Put32(want, 744, 11);
+    EXPECT_EQ(FirstDifference(scanned.bytes, want), "");
+    Release(scanned);
+}
+
+}  // namespace

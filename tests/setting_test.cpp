@@ -1,0 +1,117 @@
+// The output-mode setting: what a stored value means when FileWrite adopts a
+// foreign record, and what a store puts into the host's ini file.
+#include <cstdio>
+#include <string>
+
+#include "harness/harness.h"
+#include "write_support.h"
+
+#ifndef _WIN32
+#include "options/ascii_setting.h"
+#endif
+
+namespace {
+
+constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
+
+struct ReadCase {
+    const char* name;
+    FormatId format;
+    const char* ini;  // null: no file
+    char wantDigit;   // of the magic written
+};
+
+const ReadCase kReadCases[] = {
+    {"no file", FMT_PBM, nullptr, '4'},
+    {"no section", FMT_PBM, "[K32_PGM]\r\nAsciiType=1\r\n", '4'},
+    {"no key", FMT_PBM, "[K32_PBM]\r\nOther=1\r\n", '4'},
+    {"1", FMT_PBM, "[K32_PBM]\r\nAsciiType=1\r\n", '1'},
+    {"0", FMT_PBM, "[K32_PBM]\r\nAsciiType=0\r\n", '4'},
+    {"2", FMT_PBM, "[K32_PBM]\r\nAsciiType=2\r\n", '4'},
+    {"-1", FMT_PBM, "[K32_PBM]\r\nAsciiType=-1\r\n", '4'},
+    {"abc", FMT_PBM, "[K32_PBM]\r\nAsciiType=abc\r\n", '4'},
+    {"PGM reads its own section", FMT_PGM,
+     "[K32_PBM]\r\nAsciiType=0\r\n[K32_PGM]\r\nAsciiType=1\r\n[K32_PPM]\r\nAsciiType=0\r\n", '2'},
+    {"PPM reads its own section", FMT_PPM,
+     "[K32_PBM]\r\nAsciiType=1\r\n[K32_PGM]\r\nAsciiType=1\r\n[K32_PPM]\r\nAsciiType=0\r\n", '6'},
+    {"PPM, 1", FMT_PPM, "[K32_PPM]\r\nAsciiType=1\r\n", '3'},
+};
+
+class SettingTest : public BenchTest {};
+
+TEST_F(SettingTest, ForeignRecordTakesTheStoredVariant) {
+    for (const ReadCase& c : kReadCases) {
+        SCOPED_TRACE(c.name);
+        HostDoubles_Reset();
+        TempFile ini(c.ini != nullptr ? c.ini : "");
+        if (c.ini == nullptr) std::remove(ini.path().c_str());
+        HostDoubles_SetIniPath(ini.path().c_str());
+        HGLOBAL record = NewHostRecord(748);
+        SetRecordField32(record, write_support::kSignatureAt, static_cast<int32_t>(kForeignSignature));
+        write_support::ExportRun run = write_support::RunExport(c.format, record, {});
+        EXPECT_EQ(run.result, 1);
+        ASSERT_GE(run.file.size(), 2u);
+        EXPECT_EQ(run.file[1], c.wantDigit) << "have P" << run.file[1] << ", want P" << c.wantDigit;
+        bool text = c.wantDigit <= '3';
+        EXPECT_EQ(RecordField32(record, write_support::kAsciiTypeAt), text ? 1 : 0);
+        FreeHostRecord(record);
+    }
+}
+
+#ifndef _WIN32
+// The store is reached directly here; in the real module only the dialog makes it.
+struct StoreCase {
+    const char* name;
+    FormatId format;
+    int choice;
+    const char* before;  // null: no file
+    const char* wantAfter;
+};
+
+const char kThreeSections[] =
+    "[K32_PBM]\r\nAsciiType=1\r\n[K32_PGM]\r\nAsciiType=1\r\n[K32_PPM]\r\nAsciiType=1\r\n";
+
+const StoreCase kStoreCases[] = {
+    {"5 is stored as 1", FMT_PGM, 5, nullptr, "1"},
+    {"-1 is stored as 1", FMT_PBM, -1, nullptr, "1"},
+    {"0 is stored as 0", FMT_PPM, 0, nullptr, "0"},
+    {"an existing value is replaced", FMT_PGM, 0, kThreeSections, "0"},
+};
+
+std::string StoredText(const char* section, const std::string& path) {
+    char text[32];
+    GetPrivateProfileStringA(section, "AsciiType", "(none)", text, sizeof text, path.c_str());
+    return text;
+}
+
+TEST_F(SettingTest, StoreWritesOnlyItsOwnSection) {
+    for (const StoreCase& c : kStoreCases) {
+        SCOPED_TRACE(c.name);
+        HostDoubles_Reset();
+        TempFile ini(c.before != nullptr ? c.before : "");
+        if (c.before == nullptr) std::remove(ini.path().c_str());
+        HostDoubles_SetIniPath(ini.path().c_str());
+        std::string others[kFormatCount];
+        for (int id = 0; id < kFormatCount; ++id) {
+            others[id] = StoredText(kFormats[id].iniSection, ini.path());
+        }
+
+        StoreAsciiTypeSetting(Format(c.format), c.choice);
+
+        for (int id = 0; id < kFormatCount; ++id) {
+            std::string have = StoredText(kFormats[id].iniSection, ini.path());
+            std::string want = id == c.format ? c.wantAfter : others[id];
+            EXPECT_EQ(have, want) << kFormats[id].iniSection << ": have \"" << have << "\", want \""
+                                  << want << "\"";
+        }
+        std::vector<HostCall> lookups = HostCalls(HOST_GET_INI_NAME);
+        ASSERT_EQ(lookups.size(), 1u);
+        EXPECT_EQ(lookups[0].args[1], 260);
+        int readBack = ReadAsciiTypeSetting(Format(c.format));
+        int wantRead = std::string(c.wantAfter) == "1" ? 1 : 0;
+        EXPECT_EQ(readBack, wantRead) << "have " << readBack << ", want " << wantRead;
+    }
+}
+#endif
+
+}  // namespace
