@@ -1,0 +1,82 @@
+#!/bin/sh
+# pnmhost convert: the variant follows the file, the save-options choice, or
+# for another format the output setting; --to converts the pixels in the host.
+. "$(dirname "$0")/lib.sh"
+
+# convert_case NAME FILE-BYTES OPTIONS WANT-OUTPUT-HEX
+convert_case() {
+    make_file "$1.in" "$2"
+    rm -f "$K32PNM_INI"
+    # shellcheck disable=SC2086
+    run convert "$1.in" "$1.out" $3
+    check "$1 status" "$status" 0
+    check "$1 stderr" "$err" ""
+    if [ -f "$1.out" ]; then check "$1 output" "$(hex "$1.out")" "$4"; else fail "$1: no output"; fi
+}
+
+# The record goes back to the format that read it: the file's variant,
+# unless --text or --binary choose.
+convert_case pgm-as-read 'P2\n3 1\n255\n0 128 255\n' "" \
+    "$(hex_of 'P2\n3 1\n255\n0 128 255 \n')"
+convert_case pgm-binary 'P2\n3 1\n255\n0 128 255\n' "--binary" \
+    "$(hex_of 'P5\n3 1\n255\n\000\200\377')"
+convert_case ppm-text 'P6\n2 1\n255\n\377\000\012\001\002\003' "--text" \
+    "$(hex_of 'P3\n2 1\n255\n255 0 10 1 2 3 \n')"
+convert_case pbm-binary 'P1\n3 2\n0 1 0\n1 0 1\n' "--binary" "$(hex_of 'P4\n3 2\n\137\277')"
+# Gray values through the palette become levels: maximum value 15 to 255.
+convert_case pgm-palette 'P2\n3 1\n15\n0 7 15\n' "--binary" \
+    "$(hex_of 'P5\n3 1\n255\n\000\167\377')"
+
+# Another format gets a foreign record; the setting (none stored: binary)
+# chooses the variant.
+convert_case rgb-to-gray 'P6\n4 1\n255\n\377\000\000\000\377\000\000\000\377\377\377\377' "--to pgm" \
+    "$(hex_of 'P5\n4 1\n255\n\114\226\035\377')"
+convert_case gray-to-bilevel 'P5\n4 1\n255\n\000\177\200\377' "--to pbm" "$(hex_of 'P4\n4 1\n\317')"
+convert_case bilevel-to-gray 'P1\n2 1\n0 1\n' "--to PGM" "$(hex_of 'P5\n2 1\n255\n\377\000')"
+convert_case gray-to-rgb 'P2\n2 1\n255\n7 200\n' "--to ppm" \
+    "$(hex_of 'P6\n2 1\n255\n\007\007\007\310\310\310')"
+convert_case rgb-to-bilevel 'P3\n2 1\n255\n200 200 200 100 100 100\n' "--to pbm --text" \
+    "$(hex_of 'P1\n2 1\n0 1 \n')"
+
+run convert rgb-to-gray.in summary.pgm --to pgm
+check "summary" "$out" "summary.pgm: PGM P5 4 x 1"
+
+# A variant chosen for a foreign record is the stored setting, which later
+# conversions to that format keep.
+rm -f "$K32PNM_INI"
+run convert gray-to-rgb.in first.ppm --to ppm --text
+check "stored setting" "$(tr -d '\r' <"$K32PNM_INI" | tr '\n' ' ')" "[K32_PPM] AsciiType=1 "
+run convert gray-to-rgb.in second.ppm --to ppm
+check "setting kept" "$(head -c 2 second.ppm)" "P3"
+run convert gray-to-rgb.in third.pgm --to pgm
+check "setting of another format" "$(head -c 2 third.pgm)" "P5"
+# A record the format read keeps its own variant, whatever the setting.
+run convert gray-to-rgb.in own.pgm
+check "own record variant" "$(head -c 2 own.pgm)" "P2"
+
+# The same format with --to still gets a foreign record.
+run convert pgm-palette.in same.pgm --to pgm
+check "same format status" "$status" 0
+check "same format output" "$(hex same.pgm)" "$(hex_of 'P5\n3 1\n255\n\000\167\377')"
+
+run convert pgm-as-read.in x.pgm --to gif
+check "unknown format status" "$status" 2
+check_has "unknown format" "$err" "pnmhost: the module has no format gif"
+run convert pgm-as-read.in x.pgm --text --binary
+check "two variants status" "$status" 2
+check_absent "two variants output" x.pgm
+
+# The host holds its input open while it writes: the input cannot be its own output.
+cp pgm-as-read.in self.pgm
+run convert self.pgm self.pgm --binary
+check "onto itself status" "$status" 1
+check_has "onto itself message" "$err" "pnmhost: self.pgm: cannot create the file"
+check "onto itself input" "$(hex self.pgm)" "$(hex pgm-as-read.in)"
+
+make_file broken.pgm 'P5 3 x\n'
+run convert broken.pgm y.pgm
+check "broken input status" "$status" 1
+check_has "broken input report" "$err" "pnmhost: broken.pgm: ERR_FORMAT (4019) in UNIT_FILEDATA (794)"
+check_absent "broken input output" y.pgm
+
+finish

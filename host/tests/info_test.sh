@@ -1,0 +1,72 @@
+#!/bin/sh
+# pnmhost info: each file offered to the three formats, in text and as JSON.
+. "$(dirname "$0")/lib.sh"
+
+# info_case NAME FILE-BYTES WANT-STATUS WANT-LINE WANT-REPORT
+info_case() {
+    make_file "$1" "$2"
+    run info "$1"
+    check "$1 status" "$status" "$3"
+    check "$1 line" "$out" "$1: $4"
+    if [ -n "$5" ]; then check_has "$1 report" "$err" "pnmhost: $1: $5"; else check "$1 stderr" "$err" ""; fi
+}
+
+info_case text.pbm 'P1\n3 2\n0 1 0\n1 0 1\n' 0 \
+    "PBM P1 3 x 2, bitsPerPixel 1, imageType 64 (IMG_BW), paletteEntries 2, dataOffset 7" ""
+info_case binary.pbm 'P4\n10 1\n\000\077' 0 \
+    "PBM P4 10 x 1, bitsPerPixel 1, imageType 64 (IMG_BW), paletteEntries 2, dataOffset 8" ""
+info_case comments.pgm 'P2\n# one\n# two\n3 2\n15\n0 1 2\n3 4 5\n' 0 \
+    "PGM P2 3 x 2, maxValue 15, bitsPerPixel 8, imageType 8 (IMG_PAL16), paletteEntries 16, dataOffset 22" ""
+info_case small.pgm 'P5 2 1 100\n\001\002' 0 \
+    "PGM P5 2 x 1, maxValue 100, bitsPerPixel 8, imageType 4 (IMG_PAL256), paletteEntries 256, dataOffset 11" ""
+info_case full.pgm 'P5\n2 1\n255\n\001\002' 0 \
+    "PGM P5 2 x 1, maxValue 255, bitsPerPixel 8, imageType 32 (IMG_GRAY), paletteEntries 0, dataOffset 11" ""
+info_case colour.ppm 'P6\n1 1\n255\n\377\000\012' 0 \
+    "PPM P6 1 x 1, maxValue 255, bitsPerPixel 24, imageType 2 (IMG_RGB), paletteEntries 0, dataOffset 11" ""
+info_case broken.pgm 'P5 3 x 255\n' 1 \
+    "error: the PGM header scan refused the file (result 0)" \
+    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
+info_case cut.ppm 'P6 3 2 255' 1 \
+    "error: the PPM header scan could not read the file (result -1)" \
+    "ERR_READ (4020) in UNIT_FILEDATA (794), group 1, line"
+info_case picture.gif 'GIF89a' 1 \
+    "error: not a PBM, PGM or PPM file (result 0)" \
+    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
+info_case empty.pbm '' 1 \
+    "error: not a PBM, PGM or PPM file (result 0)" \
+    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
+
+# Only the refusal that tells why is shown: one report, not one per format.
+run info broken.pgm
+check "broken.pgm report count" "$(printf '%s\n' "$err" | grep -c ERR_)" 1
+
+run info missing.ppm
+check "missing.ppm status" "$status" 1
+check_has "missing.ppm line" "$out" "missing.ppm: error: cannot open the file"
+
+# Several files: one line each, in order; one failure fails the command.
+run info text.pbm broken.pgm colour.ppm
+check "several status" "$status" 1
+check "several names" "$(printf '%s\n' "$out" | cut -d: -f1 | tr '\n' ' ')" \
+    "text.pbm broken.pgm colour.ppm "
+run info text.pbm colour.ppm
+check "all read status" "$status" 0
+
+run info --json comments.pgm text.pbm broken.pgm cut.ppm missing.ppm
+check "json status" "$status" 1
+check "json" "$out" '{"file": "comments.pgm", "format": "PGM", "magic": "P2", "width": 3, "height": 2, "maxValue": 15, "bitsPerPixel": 8, "imageType": 8, "paletteEntries": 16, "dataOffset": 22, "error": null}
+{"file": "text.pbm", "format": "PBM", "magic": "P1", "width": 3, "height": 2, "maxValue": null, "bitsPerPixel": 1, "imageType": 64, "paletteEntries": 2, "dataOffset": 7, "error": null}
+{"file": "broken.pgm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"code": 4019, "unit": 794, "result": 0}}
+{"file": "cut.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"code": 4020, "unit": 794, "result": -1}}
+{"file": "missing.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"code": null, "unit": null, "result": null}}'
+check_has "json report" "$err" "pnmhost: broken.pgm: ERR_FORMAT (4019) in UNIT_FILEDATA (794)"
+
+# Absolute Unix paths reach Wine unchanged.
+run info --json "$work/colour.ppm"
+check_has "absolute path" "$out" "{\"file\": \"$work/colour.ppm\", \"format\": \"PPM\""
+
+run info
+check "no file status" "$status" 2
+check_has "no file usage" "$err" "usage: pnmhost info FILE... [--json]"
+
+finish

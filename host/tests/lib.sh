@@ -1,0 +1,67 @@
+# Shared by the end-to-end tests of pnmhost. Each test script sources this
+# file, runs the wrapper ./pnmhost (on the build named by PNMHOST_EXE) inside
+# a fresh directory with its own ini file, and ends with `finish`.
+set -u
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+host="$root/pnmhost"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export K32PNM_INI="$work/pnmhost.ini"
+failed=0
+
+# Runs pnmhost; leaves its exit status, standard output and error in
+# $status, $out and $err.
+run() {
+    "$host" "$@" >"$work/.out" 2>"$work/.err"
+    status=$?
+    out=$(cat "$work/.out")
+    err=$(cat "$work/.err")
+}
+
+fail() {
+    printf 'FAIL %s\n' "$*"
+    failed=$((failed + 1))
+}
+
+# check NAME HAVE WANT
+check() {
+    [ "$2" = "$3" ] || fail "$1: have '$2', want '$3'"
+}
+
+# check_has NAME TEXT PART: TEXT holds PART.
+check_has() {
+    case $2 in
+        *"$3"*) ;;
+        *) fail "$1: have '$2', want it to hold '$3'" ;;
+    esac
+}
+
+# check_absent NAME FILE
+check_absent() {
+    [ ! -e "$2" ] || fail "$1: have the file $2, want none"
+}
+
+# A file of the bytes that printf makes of FORMAT.
+make_file() {
+    printf "$2" >"$1"
+}
+
+# The bytes of a file in hexadecimal, one blank between them.
+hex() {
+    od -An -v -tx1 "$1" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+
+# The same for the bytes that printf makes of FORMAT.
+hex_of() {
+    printf "$1" | od -An -v -tx1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+
+finish() {
+    if [ "$failed" -ne 0 ]; then
+        echo "$failed failed"
+        exit 1
+    fi
+    echo "all checks passed"
+}

@@ -1,0 +1,35 @@
+#!/bin/sh
+# A long export shows rows done of the height on a terminal, and nothing
+# when standard error is not one. A slow reader of a FIFO makes it long.
+. "$(dirname "$0")/lib.sh"
+
+{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/zero; } >tall.pgm
+
+# slow_fifo NAME: a FIFO read a little at a time, until its writer closes it.
+slow_fifo() {
+    rm -f "$1"
+    mkfifo "$1"
+    (
+        exec 3<"$1"
+        while [ "$(dd bs=4096 count=1 <&3 2>/dev/null | wc -c)" -gt 0 ]; do sleep 0.01; done
+    ) &
+    reader=$!
+}
+
+slow_fifo quiet.pgm
+run convert tall.pgm quiet.pgm --binary
+wait "$reader"
+check "off a terminal status" "$status" 0
+check "off a terminal stderr" "$err" ""
+
+# On a terminal Wine draws through its console, moving the cursor over the
+# blanks; only the characters are compared.
+slow_fifo shown.pgm
+script -qec "'$host' convert tall.pgm shown.pgm --binary" /dev/null >terminal.txt
+wait "$reader"
+screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
+check_has "progress line" "$screen" "writingshown.pgm:"
+check_has "progress count" "$screen" "of400rows"
+check_has "done" "$screen" "shown.pgm:PGMP51000x400"
+
+finish

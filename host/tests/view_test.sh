@@ -1,0 +1,43 @@
+#!/bin/sh
+# pnmhost view IN OUT.png: the image through its palette, or as RGB, in a
+# PNG that netpbm decodes back to the colours shown.
+. "$(dirname "$0")/lib.sh"
+
+# view_case NAME FILE-BYTES WANT-PPM-OF-THE-PNG (as printf makes it)
+view_case() {
+    make_file "$1" "$2"
+    run view "$1" "$1.png"
+    check "$1 status" "$status" 0
+    check "$1 stderr" "$err" ""
+    if [ -f "$1.png" ]; then
+        pngtopnm "$1.png" >"$1.ppm"
+        check "$1 colours" "$(hex "$1.ppm")" "$(hex_of "$3")"
+    else
+        fail "$1: no PNG"
+    fi
+}
+
+view_case bilevel.pbm 'P1\n3 1\n0 1 0\n' 'P6\n3 1\n255\n\377\377\377\000\000\000\377\377\377'
+# Gray samples are palette indices below the maximum value 255: 7 of 15 is 119.
+view_case ramp.pgm 'P2\n3 1\n15\n0 7 15\n' 'P6\n3 1\n255\n\000\000\000\167\167\167\377\377\377'
+# The palette of maximum value 4 shows 3 and 4 as white, and 1 as 85.
+view_case four.pgm 'P2\n3 1\n4\n1 3 4\n' 'P6\n3 1\n255\n\125\125\125\377\377\377\377\377\377'
+view_case levels.pgm 'P5\n2 1\n255\n\007\310' 'P6\n2 1\n255\n\007\007\007\310\310\310'
+view_case colour.ppm 'P3\n2 1\n255\n255 0 10 1 2 3\n' 'P6\n2 1\n255\n\377\000\012\001\002\003'
+
+run view ramp.pgm ramp.pgm.png
+check "summary" "$out" "ramp.pgm.png: 3 x 1 PNG of ramp.pgm"
+
+make_file empty.pgm 'P5\n0 0\n255\n '
+run view empty.pgm empty.png
+check "empty status" "$status" 1
+check_has "empty message" "$err" "pnmhost: empty.png: an image without pixels has no PNG view"
+check_absent "empty png" empty.png
+
+make_file short.ppm 'P6\n2 2\n255\n\001\002\003'
+run view short.ppm short.png
+check "short status" "$status" 1
+check_has "short report" "$err" "ERR_READ (4020) in UNIT_READ (795), group 2"
+check_absent "short png" short.png
+
+finish
