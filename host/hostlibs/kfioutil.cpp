@@ -6,17 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/property_record.h"
+
 #define KFIOUTIL_EXPORT extern "C" __declspec(dllexport)
 
 namespace {
-
-// The property record that a module hands to the display.
-struct PropertyRecord {
-    int32_t reserved;
-    int32_t hostValue;
-    char formatName[48];
-    BYTE tail[8];
-};
 
 const char* HelpCommandName(int command) {
     switch (command) {

@@ -10,16 +10,9 @@
 
 #include "failure.h"
 #include "host/callbacks.h"
+#include "module/export_types.h"
 #include "pixels.h"
 
-typedef LONG(WINAPI* GetFileFmtNumFn)();
-typedef HGLOBAL(WINAPI* GetFormatInfoFn)();
-typedef LONG_PTR(WINAPI* GetFileDataFn)(HFILE, LONG_PTR, LONG_PTR, LONG_PTR);
-typedef LONG(WINAPI* ShowDlgFileDataFn)(LONG_PTR, LONG_PTR, LONG_PTR, LONG_PTR, LONG_PTR,
-                                        LONG_PTR);
-typedef LONG(WINAPI* ShowDlgSaveOptionFn)(LONG_PTR, HWND, HGLOBAL, LONG_PTR, LONG_PTR);
-typedef LONG(WINAPI* FileReadFn)(HFILE, LONG_PTR, HGLOBAL, ReadContext*, PutLineProc, LONG_PTR);
-typedef LONG(WINAPI* FileWriteFn)(HFILE, HGLOBAL, LONG_PTR, GetLineProc);
 
 // The fields of a FormatInfo record that the host reads.
 struct FormatInfoFields {

@@ -5,20 +5,9 @@
 #include <cstring>
 
 #include "host/host_libs.h"
+#include "host/property_record.h"
 #include "module/module.h"
 #include "module/operations.h"
-
-namespace {
-
-struct PropertyRecord {
-    int32_t reserved;
-    int32_t hostValue;
-    char formatName[48];
-    BYTE tail[8];
-};
-static_assert(sizeof(PropertyRecord) == 64, "the host expects 64 bytes");
-
-}  // namespace
 
 LONG ShowFileProperties(LONG_PTR displayValue, LONG_PTR hostValue, const FormatConstants& format) {
     PropertyRecord record;

@@ -16,16 +16,10 @@
 
 #include "doubles/doubles.h"
 #include "host/callbacks.h"
+#include "module/export_types.h"
 #include "module/formats.h"
 
 // ---------------------------------------------------------------- the module
-typedef HGLOBAL(WINAPI* GetFormatInfoFn)();
-typedef LONG_PTR(WINAPI* GetFileDataFn)(HFILE, LONG_PTR, LONG_PTR, LONG_PTR);
-typedef LONG(WINAPI* ShowDlgFileDataFn)(LONG_PTR, LONG_PTR, LONG_PTR, LONG_PTR, LONG_PTR,
-                                        LONG_PTR);
-typedef LONG(WINAPI* ShowDlgSaveOptionFn)(LONG_PTR, HWND, HGLOBAL, LONG_PTR, LONG_PTR);
-typedef LONG(WINAPI* FileReadFn)(HFILE, LONG_PTR, HGLOBAL, ReadContext*, PutLineProc, LONG_PTR);
-typedef LONG(WINAPI* FileWriteFn)(HFILE, HGLOBAL, LONG_PTR, GetLineProc);
 
 struct FormatExports {
     GetFormatInfoFn GetFormatInfo;
