@@ -24,6 +24,7 @@ native: setup
 test: win32 native-asan native
 	ctest --preset win32
 	ctest --preset native-asan
+	ctest --preset native
 
 demo: win32
 	./scripts/demo.sh
