@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "dialog/module_import.h"
+#include "harness/win32/import_table.h"
 #include "harness/harness.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialog/dialog_fixture.h"
-#include "dialog/module_import.h"
+#include "harness/win32/import_table.h"
 #include "resource_ids.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // fail or come up short.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "harness/harness.h"
+#include "harness/win32/import_table.h"
 
 namespace {
 
@@ -118,31 +118,14 @@ void PatchImports() {
         {"_lwrite", reinterpret_cast<void*>(HookLwrite), reinterpret_cast<void**>(&realLwrite)},
         {"_llseek", reinterpret_cast<void*>(HookLlseek), reinterpret_cast<void**>(&realLlseek)},
     };
-    BYTE* base = reinterpret_cast<BYTE*>(Module().instance);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    auto* descriptor = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-    for (; descriptor->Name != 0; ++descriptor) {
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal)) continue;
-            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            for (const Patch& patch : patches) {
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), patch.name) != 0) continue;
-                DWORD old;
-                VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
-                *patch.real = reinterpret_cast<void*>(slots->u1.Function);
-                slots->u1.Function = reinterpret_cast<DWORD>(patch.hook);
-                VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
-            }
-        }
-    }
     for (const Patch& patch : patches) {
-        if (*patch.real == nullptr)
+        void* volatile* slot = ModuleImportSlot(patch.name);
+        if (slot == nullptr) {
             std::fprintf(stderr, "note: K32PNM.fio does not import %s\n", patch.name);
+            continue;
+        }
+        *patch.real = *slot;
+        SetImportSlot(slot, patch.hook);
     }
 }
 

@@ -1,12 +1,10 @@
-#include "dialog/module_import.h"
+#include "harness/win32/import_table.h"
 
 #include <cstring>
 
 #include "harness/harness.h"
 
-namespace {
-
-void* volatile* FindSlot(const char* name) {
+void* volatile* ModuleImportSlot(const char* name) {
     BYTE* base = reinterpret_cast<BYTE*>(Module().instance);
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
@@ -26,21 +24,19 @@ void* volatile* FindSlot(const char* name) {
     return nullptr;
 }
 
-void Store(void* volatile* slot, void* value) {
+void SetImportSlot(void* volatile* slot, void* function) {
     DWORD old;
     VirtualProtect(const_cast<void**>(slot), sizeof *slot, PAGE_READWRITE, &old);
-    *slot = value;
+    *slot = function;
     VirtualProtect(const_cast<void**>(slot), sizeof *slot, old, &old);
 }
 
-}  // namespace
-
-ImportOverride::ImportOverride(const char* name, void* replacement) : slot_(FindSlot(name)) {
+ImportOverride::ImportOverride(const char* name, void* replacement) : slot_(ModuleImportSlot(name)) {
     if (slot_ == nullptr) return;
     original_ = *slot_;
-    Store(slot_, replacement);
+    SetImportSlot(slot_, replacement);
 }
 
 ImportOverride::~ImportOverride() {
-    if (slot_ != nullptr) Store(slot_, original_);
+    if (slot_ != nullptr) SetImportSlot(slot_, original_);
 }
