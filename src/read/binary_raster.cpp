@@ -1,6 +1,7 @@
 // P4, P5 and P6 rasters: one read per row straight into the row buffer, changed
 // there in place.
 #include "host/report.h"
+#include "read/invert_bits.h"
 #include "read/raster_read.h"
 
 namespace {
@@ -17,23 +18,31 @@ bool ReadRow(RasterRead& read) {
 // In the file 1 is black, for the host 1 is white; padding bits included.
 bool FillBitRow(RasterRead& read) {
     if (!ReadRow(read)) return false;
-    for (uint32_t i = 0; i < read.rowBytes; ++i) read.row[i] = static_cast<BYTE>(~read.row[i]);
+    InvertBits(read.row, read.rowBytes);
     return true;
 }
 
+// The loops below work on local copies of the row's address, length and
+// maximum: a store of a byte could otherwise change them for all the compiler
+// knows, and it would load them again for every byte.
 bool FillScaledByteRow(RasterRead& read) {
     if (!ReadRow(read)) return false;
-    for (uint32_t i = 0; i < read.rowBytes; ++i)
-        read.row[i] = HostSample(uint32_t{read.row[i]}, read.scaleMax);
+    BYTE* const row = read.row;
+    const uint32_t count = read.rowBytes;
+    const uint32_t scaleMax = read.scaleMax;
+    for (uint32_t i = 0; i < count; ++i) row[i] = HostSample(uint32_t{row[i]}, scaleMax);
     return true;
 }
 
 // Two bytes per sample, most significant first, narrowed in place to one.
 bool FillWordRow(RasterRead& read) {
     if (!ReadRow(read)) return false;
-    const BYTE* sample = read.row;
-    for (uint32_t i = 0; i < read.rowBytes; ++i, sample += 2)
-        read.row[i] = HostSample((uint32_t{sample[0]} << 8) | sample[1], read.scaleMax);
+    BYTE* const row = read.row;
+    const uint32_t count = read.rowBytes;
+    const uint32_t scaleMax = read.scaleMax;
+    const BYTE* sample = row;
+    for (uint32_t i = 0; i < count; ++i, sample += 2)
+        row[i] = HostSample((uint32_t{sample[0]} << 8) | sample[1], scaleMax);
     return true;
 }
 

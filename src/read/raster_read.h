@@ -41,7 +41,8 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format);
 LONG ReadBinaryRaster(RasterRead& read, const FormatConstants& format);
 
 // A sample as the host receives it. Computed in Wide: 32 bits hold the product
-// for binary samples, which stay below 65536; text samples need 64.
+// for binary samples, which stay below 65536, and for text samples of up to
+// three digits; longer text samples need 64.
 template <typename Wide>
 inline BYTE HostSample(Wide value, uint32_t scaleMax) {
     if (scaleMax == 0) return value > 255 ? 255 : static_cast<BYTE>(value);

@@ -1,95 +1,175 @@
 // P1, P2 and P3 rasters: pixels and decimal samples read through a chunk of the
 // file, so that the work per byte is a comparison and an index.
-#include <cstring>
-
 #include "host/report.h"
 #include "read/raster_read.h"
 #include "scan/pnm_bytes.h"
 
 constexpr UINT kChunkSize = 16384;
 
+// Where a read stands in its chunk. The loops copy it into a local, so that it
+// stays in registers while they scan.
+struct ChunkCursor {
+    const BYTE* next;  // the byte to take next
+    const BYTE* end;   // behind the last byte of the fill
+};
+
 // The chunk belongs to one read, so text reads on several threads do not meet.
+// The byte behind the last one of a fill is always kStopByte.
 struct Chunk {
     HFILE file;
-    BYTE bytes[kChunkSize];
-    int32_t position;  // index of the byte taken last
-    int32_t count;     // bytes of the last fill
+    ChunkCursor at;
+    BYTE bytes[kChunkSize + 1];
 };
 
 namespace {
 
+// Neither whitespace nor a digit: the scanning loops stop at the end of a fill
+// without testing for it per byte, and only there look whether it is the end.
+constexpr BYTE kStopByte = 0;
+
 // Above every maxValue a header can hold: all larger samples end up the same.
 constexpr uint64_t kSampleCeiling = 0x80000000u;
 
-enum Take { TAKE_BYTE, TAKE_END, TAKE_FAILED };
+enum Fill { FILL_BYTES, FILL_END, FILL_FAILED };
+
+// The value of a decimal digit; 10 or more for any other byte. A subtraction
+// and one comparison per byte, where the class table would cost a load.
+inline unsigned DigitValue(BYTE byte) { return static_cast<unsigned>(byte) - '0'; }
+constexpr unsigned kNotDigit = 10;
 
 // The next piece of the raster text; a fill of 0 bytes is the end of the file.
-bool Fill(Chunk& chunk) {
+Fill FillChunk(Chunk& chunk) {
     UINT count = _lread(chunk.file, chunk.bytes, kChunkSize);
     if (count == static_cast<UINT>(HFILE_ERROR)) {
         REPORT_FAILURE(ERR_READ, kSiteReader);
-        return false;
+        return FILL_FAILED;
     }
-    chunk.count = static_cast<int32_t>(count);
-    return true;
+    chunk.bytes[count] = kStopByte;
+    chunk.at = ChunkCursor{chunk.bytes, chunk.bytes + count};
+    return count == 0 ? FILL_END : FILL_BYTES;
 }
 
-inline Take NextByte(Chunk& chunk, BYTE& byte) {
-    if (++chunk.position >= chunk.count) {
-        if (!Fill(chunk)) return TAKE_FAILED;
-        if (chunk.count == 0) return TAKE_END;
-        chunk.position = 0;
+// Moves the cursor past whitespace, across fills, to the first byte of the
+// next pixel or sample. False after a report when the text ends first or a
+// fill fails.
+inline bool ToUnitStart(Chunk& chunk, ChunkCursor& at) {
+    for (;;) {
+        while (pnm::IsSpace(*at.next)) ++at.next;
+        if (at.next != at.end) return true;
+        const Fill fill = FillChunk(chunk);
+        at = chunk.at;
+        if (fill == FILL_END) REPORT_FAILURE(ERR_READ, kSiteReader);
+        if (fill != FILL_BYTES) return false;
     }
-    byte = chunk.bytes[chunk.position];
-    return TAKE_BYTE;
 }
 
-// The first byte of the next pixel or sample, behind any whitespace.
-bool TakeUnitStart(Chunk& chunk, BYTE& byte) {
-    Take take;
-    do take = NextByte(chunk, byte);
-    while (take == TAKE_BYTE && pnm::IsSpace(byte));
-    if (take == TAKE_END) REPORT_FAILURE(ERR_READ, kSiteReader);
-    return take == TAKE_BYTE;
-}
-
-// One byte per pixel: "0" is white and sets its bit, "1" black.
+// One byte per pixel: "0" is white and sets its bit, "1" black. The bits of
+// eight pixels are gathered in a register and stored as one byte; the last
+// byte of the row gets its padding bits 0.
 bool FillBitRow(RasterRead& read) {
-    std::memset(read.row, 0, read.rowBytes);
-    for (int32_t pixel = 0; pixel < read.width; ++pixel) {
-        BYTE byte;
-        if (!TakeUnitStart(*read.chunk, byte)) return false;
-        if (byte == '0') {
-            read.row[pixel >> 3] |= static_cast<BYTE>(0x80 >> (pixel & 7));
-        } else if (byte != '1') {
+    Chunk& chunk = *read.chunk;
+    ChunkCursor at = chunk.at;
+    BYTE* const row = read.row;
+    const int32_t width = read.width;
+    unsigned bits = 0;
+    for (int32_t pixel = 0; pixel < width; ++pixel) {
+        if (!ToUnitStart(chunk, at)) return false;
+        const BYTE byte = *at.next++;
+        if (byte != '0' && byte != '1') {
             REPORT_FAILURE(ERR_READ, kSiteReader);
             return false;
         }
+        bits = bits << 1 | (byte == '0' ? 1u : 0u);
+        if ((pixel & 7) == 7) {
+            row[pixel >> 3] = static_cast<BYTE>(bits);
+            bits = 0;
+        }
     }
+    if ((width & 7) != 0) row[width >> 3] = static_cast<BYTE>(bits << (8 - (width & 7)));
+    chunk.at = at;
     return true;
 }
 
-// Decimal samples. The byte that ends a number is used up whatever it is, and
-// the end of the file ends the number too.
+// A sample of one to three digits whose ending byte lies inside the fill, as
+// nearly every sample is, taken in one step: its value, and the cursor moved
+// past the ending byte. False, with nothing moved, for any other sample. The
+// first byte is a digit; the stop byte behind the fill keeps every look
+// inside the chunk.
+inline bool TakeShortSample(ChunkCursor& at, uint32_t& value) {
+    const BYTE* const first = at.next;
+    const unsigned high = DigitValue(first[0]);
+    const unsigned middle = DigitValue(first[1]);
+    const BYTE* ending;
+    if (middle >= kNotDigit) {
+        value = high;
+        ending = first + 1;
+    } else {
+        const unsigned low = DigitValue(first[2]);
+        if (low >= kNotDigit) {
+            value = high * 10 + middle;
+            ending = first + 2;
+        } else {
+            if (DigitValue(first[3]) < kNotDigit) return false;
+            value = high * 100 + middle * 10 + low;
+            ending = first + 3;
+        }
+    }
+    // At the end of the fill the number may go on in the next one.
+    if (ending == at.end) return false;
+    at.next = ending + 1;
+    return true;
+}
+
+// Any sample, digit by digit across fills. The byte that ends it is used up
+// whatever it is, and the end of the file ends it too. False after a report.
+bool TakeSample(Chunk& chunk, ChunkCursor& at, uint64_t& value) {
+    value = 0;
+    for (;;) {
+        unsigned digit;
+        while ((digit = DigitValue(*at.next)) < kNotDigit) {
+            // Once past the ceiling the sample is the largest whatever follows.
+            if (value < kSampleCeiling) value = value * 10 + digit;
+            ++at.next;
+        }
+        if (at.next != at.end) {
+            ++at.next;
+            return true;
+        }
+        const Fill fill = FillChunk(chunk);
+        at = chunk.at;
+        if (fill != FILL_BYTES) return fill == FILL_END;
+    }
+}
+
+// Decimal samples, each begun by a digit. Whether they are scaled is decided
+// once per read, so that the loop does not test it for every sample.
+template <bool kScaled>
 bool FillSampleRow(RasterRead& read) {
     Chunk& chunk = *read.chunk;
-    for (uint32_t k = 0; k < read.rowBytes; ++k) {
-        BYTE byte;
-        if (!TakeUnitStart(chunk, byte)) return false;
-        if (!pnm::IsDigit(byte)) {
-            REPORT_FAILURE(ERR_READ, kSiteReader);
-            return false;
+    ChunkCursor at = chunk.at;
+    BYTE* const row = read.row;
+    const uint32_t samples = read.rowBytes;
+    const uint32_t scaleMax = kScaled ? read.scaleMax : 0;
+    for (uint32_t k = 0; k < samples; ++k) {
+        // Mostly the byte behind the last sample's ending byte begins the next.
+        if (DigitValue(*at.next) >= kNotDigit) {
+            if (!ToUnitStart(chunk, at)) return false;
+            if (DigitValue(*at.next) >= kNotDigit) {
+                REPORT_FAILURE(ERR_READ, kSiteReader);
+                return false;
+            }
         }
-        uint64_t value = 0;
-        Take take;
-        do {
-            value = value * 10 + (byte - '0');
-            if (value > kSampleCeiling) value = kSampleCeiling;
-            take = NextByte(chunk, byte);
-        } while (take == TAKE_BYTE && pnm::IsDigit(byte));
-        if (take == TAKE_FAILED) return false;
-        read.row[k] = HostSample(value, read.scaleMax);
+        // Short samples are scaled in 32 bits, which the 32-bit build does faster.
+        uint32_t shortValue;
+        if (TakeShortSample(at, shortValue)) {
+            row[k] = HostSample(shortValue, scaleMax);
+            continue;
+        }
+        uint64_t value;
+        if (!TakeSample(chunk, at, value)) return false;
+        row[k] = HostSample(value, scaleMax);
     }
+    chunk.at = at;
     return true;
 }
 
@@ -98,8 +178,10 @@ bool FillSampleRow(RasterRead& read) {
 LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     Chunk chunk;
     chunk.file = read.file;
-    chunk.position = -1;
-    if (!Fill(chunk)) return kReadFailed;
+    if (FillChunk(chunk) == FILL_FAILED) return kReadFailed;
     read.chunk = &chunk;
-    return DeliverRows(read, format.samplesPerPixel == 0 ? FillBitRow : FillSampleRow);
+    RowFill fill = FillBitRow;
+    if (format.samplesPerPixel != 0)
+        fill = read.scaleMax != 0 ? FillSampleRow<true> : FillSampleRow<false>;
+    return DeliverRows(read, fill);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "host/report.h"
+#include "read/invert_bits.h"
 #include "write/raster_writers.h"
 
 namespace {
@@ -14,12 +15,6 @@ UINT BinaryRowBytes(const FormatConstants& format, int32_t width) {
     return static_cast<UINT>(HostRowBytes(format, width));
 }
 
-// The host's set bit is white, the file's is black; inverted in the host's own
-// buffer so the row needs no copy.
-void InvertBits(BYTE* bytes, UINT count) {
-    for (UINT i = 0; i < count; ++i) bytes[i] = static_cast<BYTE>(~bytes[i]);
-}
-
 }  // namespace
 
 LONG WriteBinaryRaster(HFILE file, const BYTE* record, LONG_PTR writeContext, GetLineProc getLine,
@@ -29,6 +24,7 @@ LONG WriteBinaryRaster(HFILE file, const BYTE* record, LONG_PTR writeContext, Ge
         LONG_PTR answer = RequestRow(getLine, writeContext, row, record);
         if (IsWriteStop(answer)) return static_cast<LONG>(answer);
         BYTE* bytes = SuppliedRow(answer);
+        // Inverted in the host's own buffer, so the row needs no copy.
         if (format.samplesPerPixel == 0) InvertBits(bytes, rowBytes);
         if (_lwrite(file, reinterpret_cast<LPCCH>(bytes), rowBytes) != rowBytes) {
             REPORT_FAILURE(ERR_WRITE, kSiteWriter);

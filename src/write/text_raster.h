@@ -54,33 +54,54 @@ struct TextOutput {
 
 inline void AppendLineFeed(TextOutput& out) { out.buffer[out.pending++] = '\n'; }
 
-// Appends the token of one pixel and its blank, and the line break that the
-// column then calls for. samplesPerPixel 0 is one bit per pixel, most
-// significant first, set meaning white ("0"); otherwise each sample is a
-// decimal number, the samples of a pixel separated by single blanks. pending
-// is below kPieceSize on entry, so a token of at most 12 bytes and its line
-// feed always fit.
-inline void AppendPixel(TextOutput& out, const uint8_t* row, size_t pixel, int samplesPerPixel) {
+// Appends the tokens of a row's pixels from `pixel` on, each followed by its
+// blank and by the line break that the column then calls for, until the row
+// ends or the pending text reaches a piece; returns the pixel after the last
+// one appended. samplesPerPixel 0 is one bit per pixel, most significant
+// first, set meaning white ("0"); otherwise each sample is a decimal number,
+// the samples of a pixel separated by single blanks. Pending is below
+// kPieceSize before each pixel, so a token of at most 12 bytes and its line
+// feed always fit. The position and the column stay in locals, so that the
+// loop keeps them in registers.
+template <int samplesPerPixel>
+inline int32_t AppendPixelsOf(TextOutput& out, const uint8_t* row, int32_t pixel, int32_t width) {
     char* at = out.buffer + out.pending;
-    int32_t added = 0;
-    if (samplesPerPixel == 0) {
-        bool white = (row[pixel / 8] & (0x80u >> (pixel % 8))) != 0;
-        at[0] = white ? '0' : '1';
-        at[1] = ' ';
-        added = 2;
-    } else {
-        const uint8_t* sample = row + pixel * static_cast<size_t>(samplesPerPixel);
-        for (int i = 0; i < samplesPerPixel; ++i) {
-            const SampleText& text = kSampleText.of[sample[i]];
-            std::memcpy(at + added, text.text, sizeof text.text);
-            added += text.length;
+    const char* const piece = out.buffer + kPieceSize;
+    int32_t column = out.column;
+    for (; pixel < width && at < piece; ++pixel) {
+        const char* const token = at;
+        if constexpr (samplesPerPixel == 0) {
+            const bool white = (row[pixel / 8] & (0x80u >> (pixel % 8))) != 0;
+            at[0] = white ? '0' : '1';
+            at[1] = ' ';
+            at += 2;
+        } else {
+            const uint8_t* sample = row + static_cast<size_t>(pixel) * samplesPerPixel;
+            for (int i = 0; i < samplesPerPixel; ++i) {
+                const SampleText& text = kSampleText.of[sample[i]];
+                std::memcpy(at, text.text, sizeof text.text);
+                at += text.length;
+            }
+        }
+        column += static_cast<int32_t>(at - token);
+        if (column >= kLineWidth) {
+            *at++ = '\n';
+            column = 0;
         }
     }
-    out.pending += added;
-    out.column += added;
-    if (out.column >= kLineWidth) {
-        AppendLineFeed(out);
-        out.column = 0;
+    out.pending = static_cast<int32_t>(at - out.buffer);
+    out.column = column;
+    return pixel;
+}
+
+// The loop above compiled for each pixel layout of the formats (samplesPerPixel
+// 0, 1 or 3), so that the loop over a pixel's samples unrolls.
+inline int32_t AppendPixels(TextOutput& out, const uint8_t* row, int32_t pixel, int32_t width,
+                            int samplesPerPixel) {
+    switch (samplesPerPixel) {
+        case 0: return AppendPixelsOf<0>(out, row, pixel, width);
+        case 1: return AppendPixelsOf<1>(out, row, pixel, width);
+        default: return AppendPixelsOf<3>(out, row, pixel, width);
     }
 }
 

@@ -25,11 +25,13 @@ LONG WriteAsciiRaster(HFILE file, const BYTE* record, LONG_PTR writeContext, Get
         // Text still pending is dropped on a stop.
         if (IsWriteStop(answer)) return static_cast<LONG>(answer);
         const BYTE* bytes = SuppliedRow(answer);
-        for (int32_t pixel = 0; pixel < filedata::Width(record); ++pixel) {
-            textraster::AppendPixel(out, bytes, static_cast<size_t>(pixel), format.samplesPerPixel);
+        const int32_t width = filedata::Width(record);
+        int32_t pixel = 0;
+        while (pixel < width) {
+            pixel = textraster::AppendPixels(out, bytes, pixel, width, format.samplesPerPixel);
             if (!textraster::PieceReady(out)) continue;
             // The final line feed joins the last piece rather than costing a write of its own.
-            if (row == filedata::Height(record) - 1 && pixel == filedata::Width(record) - 1) {
+            if (row == filedata::Height(record) - 1 && pixel == width) {
                 textraster::AppendLineFeed(out);
             }
             if (!WritePending(file, out)) {
