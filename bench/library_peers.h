@@ -1,0 +1,37 @@
+// The libraries a host could use instead of the module, native build only:
+// libnetpbm's tuple-row reader and writer for all six variants, and
+// stb_image's loader for P5 and P6. Each reads or writes the whole file, the
+// file's opening and closing included, and touches each row as the module's
+// host does.
+#ifndef K32PNM_BENCH_LIBRARY_PEERS_H
+#define K32PNM_BENCH_LIBRARY_PEERS_H
+
+#include <string>
+#include <vector>
+
+#include "measurement.h"
+#include "test_image.h"
+
+namespace bench {
+
+// Before any other call: netpbm wants the program's name.
+void StartLibraries(const char* program);
+
+// The libraries' measurements of one variant, read from `input` and written
+// to files named from `outputStem`: none in the win32 build.
+void AddLibraryMeasurements(const TestImage& image, const Variant& variant,
+                            const std::string& input, const std::string& outputStem,
+                            std::vector<Measurement>& measurements);
+
+void StartNetpbm(const char* program);
+bool NetpbmRead(const std::string& path);
+// The host's rows turned into netpbm's tuples row by row; the text variants
+// with `plainformat` set.
+bool NetpbmWrite(const TestImage& image, const Variant& variant, const std::string& path);
+
+// The whole image decoded into one block, which stb_image allocates.
+bool StbRead(const std::string& path);
+
+}  // namespace bench
+
+#endif

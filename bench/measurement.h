@@ -1,0 +1,47 @@
+// One timed operation of the benchmark and the figures drawn from its runs.
+#ifndef K32PNM_BENCH_MEASUREMENT_H
+#define K32PNM_BENCH_MEASUREMENT_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_image.h"
+
+namespace bench {
+
+enum Direction { DIRECTION_IMPORT, DIRECTION_EXPORT };
+
+// Who does the work; the module first, so that its column leads the table.
+enum Peer { PEER_MODULE, PEER_NETPBM, PEER_STB, PEER_FLOOR, kPeerCount };
+
+const char* PeerName(Peer peer);  // "module", "netpbm", "stb", "floor"
+
+struct Measurement {
+    const Variant* variant;
+    Direction direction;
+    Peer peer;
+    std::function<bool()> run;  // true when the operation succeeded
+    std::string file;           // the file read or written, whose size the throughput counts
+    std::vector<double> seconds;  // per operation, one figure per counted run
+    uint64_t fileBytes = 0;       // of `file` after the last run
+    int repeats = 1;              // operations per run, so that a run is not too short to time
+};
+
+// Sets `repeats` from one untimed-for-the-table run so that a run lasts at
+// least `runSeconds`; false when the operation failed.
+bool SetRepeats(Measurement& measurement, double runSeconds);
+
+// Runs the operation `repeats` times and adds the wall-clock time of one;
+// false when it failed.
+bool TimeRun(Measurement& measurement);
+
+double MedianSeconds(const Measurement& measurement);
+
+// Millions of file bytes per second at the median time.
+double MegabytesPerSecond(const Measurement& measurement);
+
+}  // namespace bench
+
+#endif

@@ -1,0 +1,115 @@
+#include "report_table.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+const Measurement* Find(const std::vector<Measurement>& plan, const Variant& variant,
+                        Direction direction, Peer peer) {
+    for (const Measurement& measurement : plan) {
+        if (measurement.variant == &variant && measurement.direction == direction &&
+            measurement.peer == peer)
+            return &measurement;
+    }
+    return nullptr;
+}
+
+// A peer's throughput and how many times as fast the module did the same
+// image: the peer's median time over the module's.
+std::string PeerColumns(const Measurement& module, const Measurement* peer) {
+    char text[64];
+    if (peer == nullptr) {
+        std::snprintf(text, sizeof text, "%10s %8s", "-", "-");
+    } else {
+        std::snprintf(text, sizeof text, "%10.1f %8.2f", MegabytesPerSecond(*peer),
+                      MedianSeconds(*peer) / MedianSeconds(module));
+    }
+    return text;
+}
+
+const char* DirectionName(Direction direction) {
+    return direction == DIRECTION_IMPORT ? "import" : "export";
+}
+
+}  // namespace
+
+void PrintThroughputTable(const std::vector<Measurement>& plan, const TestImage& image, int runs) {
+    std::printf("K32PNM.fio against its peers: %d x %d image, median of %d runs\n",
+                static_cast<int>(image.width), static_cast<int>(image.height), runs);
+    std::printf("MB/s: millions of file bytes per second, each of its own file; x peer: the "
+                "peer's time over the module's for the same image\n\n");
+    std::printf("%-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s\n", "variant", "direction",
+                "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM), "x netpbm",
+                PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor");
+    for (Direction direction : {DIRECTION_IMPORT, DIRECTION_EXPORT}) {
+        for (const Variant& variant : kVariants) {
+            const Measurement* module = Find(plan, variant, direction, PEER_MODULE);
+            if (module == nullptr) continue;
+            std::printf("%-7s %-9s %8.2f %10.1f %s %s %s\n", variant.magic,
+                        DirectionName(direction), static_cast<double>(module->fileBytes) / 1e6,
+                        MegabytesPerSecond(*module),
+                        PeerColumns(*module, Find(plan, variant, direction, PEER_NETPBM)).c_str(),
+                        PeerColumns(*module, Find(plan, variant, direction, PEER_STB)).c_str(),
+                        PeerColumns(*module, Find(plan, variant, direction, PEER_FLOOR)).c_str());
+        }
+    }
+}
+
+void PrintMemoryTable(const MemoryFigures& memory, const TestImage& image) {
+    const std::vector<MemoryFigure>& figures = memory.operations;
+    if (figures.empty()) return;
+    std::printf("\nPeak resident memory above the baseline, KiB: one %d x %d operation in a "
+                "fresh process, on a thread of its own (VmHWM at the end less VmRSS at the "
+                "start)\n",
+                static_cast<int>(image.width), static_cast<int>(image.height));
+    if (memory.nothingKiB >= 0) {
+        std::printf("The same around an operation that does nothing: %ld KiB, included in every "
+                    "figure\n",
+                    memory.nothingKiB);
+    }
+    std::printf("\n");
+    struct Column {
+        Peer peer;
+        Direction direction;
+    };
+    // stb_image has no writer.
+    const Column columns[] = {{PEER_MODULE, DIRECTION_IMPORT}, {PEER_MODULE, DIRECTION_EXPORT},
+                              {PEER_NETPBM, DIRECTION_IMPORT}, {PEER_NETPBM, DIRECTION_EXPORT},
+                              {PEER_STB, DIRECTION_IMPORT}};
+    std::printf("%-7s", "variant");
+    for (const Column& column : columns) {
+        std::printf(" %8s %s", PeerName(column.peer),
+                    column.direction == DIRECTION_IMPORT ? "im" : "ex");
+    }
+    std::printf("\n");
+    for (const Variant& variant : kVariants) {
+        long kib[std::size(columns)];
+        bool any = false;
+        for (size_t c = 0; c < std::size(columns); ++c) {
+            kib[c] = -1;
+            for (const MemoryFigure& figure : figures) {
+                const Measurement& measurement = *figure.measurement;
+                if (measurement.variant == &variant && measurement.peer == columns[c].peer &&
+                    measurement.direction == columns[c].direction)
+                    kib[c] = figure.kib;
+            }
+            any = any || kib[c] >= 0;
+        }
+        if (!any) continue;
+        std::printf("%-7s", variant.magic);
+        for (long figure : kib) {
+            if (figure < 0) {
+                std::printf(" %11s", "-");
+            } else {
+                std::printf(" %11ld", figure);
+            }
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace bench
