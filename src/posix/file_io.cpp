@@ -12,9 +12,14 @@ namespace {
 
 constexpr UINT kTransferError = static_cast<UINT>(HFILE_ERROR);
 
-size_t Capped(UINT bytes, long limit) {
-    if (limit < 0 || static_cast<unsigned long>(limit) >= bytes) return bytes;
-    return static_cast<size_t>(limit);
+// The bytes a transfer may move after the hook's answer.
+size_t Capped(UINT bytes, const PosixHookAnswer& answer) {
+    size_t allowed = bytes;
+    if (answer.missing > 0)
+        allowed = static_cast<unsigned long>(answer.missing) >= bytes ? 0 : bytes - answer.missing;
+    if (answer.limit >= 0 && static_cast<unsigned long>(answer.limit) < allowed)
+        allowed = static_cast<size_t>(answer.limit);
+    return allowed;
 }
 
 }  // namespace
@@ -32,7 +37,7 @@ extern "C" LONG _llseek(HFILE file, LONG offset, int origin) {
 extern "C" UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {
     PosixHookAnswer answer = AskHook(PosixCall::Lread);
     if (answer.fail) return kTransferError;
-    size_t wanted = Capped(bytes, answer.limit);
+    size_t wanted = Capped(bytes, answer);
     size_t done = 0;
     while (done < wanted) {
         ssize_t got = read(file, static_cast<char*>(buffer) + done, wanted - done);
@@ -52,7 +57,7 @@ extern "C" UINT _lwrite(HFILE file, LPCCH buffer, UINT bytes) {
         off_t position = lseek(file, 0, SEEK_CUR);
         return position >= 0 && ftruncate(file, position) == 0 ? 0 : kTransferError;
     }
-    size_t wanted = Capped(bytes, answer.limit);
+    size_t wanted = Capped(bytes, answer);
     size_t done = 0;
     while (done < wanted) {
         ssize_t put = write(file, buffer + done, wanted - done);

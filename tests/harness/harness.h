@@ -58,6 +58,8 @@ int Count(Api api);
 void FailCall(Api api, int nth);
 // The nth _lread or _lwrite transfers at most `bytes` bytes.
 void ShortCall(Api api, int nth, long bytes);
+// The nth _lread or _lwrite transfers `missing` bytes fewer than it asks for.
+void ShortBy(Api api, int nth, long missing);
 // Blocks the module allocated (GlobalAlloc) since Reset that nobody has freed.
 std::vector<HGLOBAL> LiveAllocations();
 }  // namespace inject

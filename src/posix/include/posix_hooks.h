@@ -19,7 +19,8 @@ enum class PosixCall {
 
 struct PosixHookAnswer {
     bool fail;   // the call fails as Windows would (null handle, HFILE_ERROR, ...)
-    long limit;  // _lread/_lwrite: transfer at most this many bytes; negative for no limit
+    long limit;    // _lread/_lwrite: transfer at most this many bytes; negative for no limit
+    long missing;  // _lread/_lwrite: transfer this many bytes fewer than asked (at least 0)
 };
 
 typedef PosixHookAnswer (*PosixHook)(PosixCall call);

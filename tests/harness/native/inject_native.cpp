@@ -46,7 +46,7 @@ InjectionState& State() {
 thread_local bool inModule = false;
 
 PosixHookAnswer Answer(PosixCall call) {
-    PosixHookAnswer answer{false, -1};
+    PosixHookAnswer answer{false, -1, 0};
     if (!inModule) return answer;
     InjectionState& state = State();
     std::lock_guard<std::mutex> guard(state.mutex);
@@ -108,9 +108,13 @@ int Count(Api api) {
     return state.counts[static_cast<int>(api)];
 }
 
-void FailCall(Api api, int nth) { AddPlan(api, nth, PosixHookAnswer{true, -1}); }
+void FailCall(Api api, int nth) { AddPlan(api, nth, PosixHookAnswer{true, -1, 0}); }
 
-void ShortCall(Api api, int nth, long bytes) { AddPlan(api, nth, PosixHookAnswer{false, bytes}); }
+void ShortCall(Api api, int nth, long bytes) { AddPlan(api, nth, PosixHookAnswer{false, bytes, 0}); }
+
+void ShortBy(Api api, int nth, long missing) {
+    AddPlan(api, nth, PosixHookAnswer{false, -1, missing});
+}
 
 std::vector<HGLOBAL> LiveAllocations() {
     InjectionState& state = State();

@@ -15,7 +15,8 @@ constexpr int kApiCount = static_cast<int>(Api::Llseek) + 1;
 struct Plan {
     int failAt = 0;    // 1-based call number that fails, 0 for none
     int shortAt = 0;   // 1-based call number that is cut short
-    long shortBytes = 0;
+    long shortBytes = -1;  // at most this many bytes; negative for no limit
+    long shortMissing = 0; // this many bytes fewer than asked
 };
 
 struct InjectState {
@@ -47,9 +48,11 @@ bool Fails(Api api) {
 // The byte count this call may transfer.
 UINT Allowed(Api api, UINT bytes) {
     const Plan& plan = state.plans[static_cast<int>(api)];
-    if (plan.shortAt == state.counts[static_cast<int>(api)] && plan.shortBytes < static_cast<long>(bytes))
-        return static_cast<UINT>(std::max(0L, plan.shortBytes));
-    return bytes;
+    if (plan.shortAt != state.counts[static_cast<int>(api)]) return bytes;
+    UINT allowed = plan.shortMissing >= static_cast<long>(bytes) ? 0 : bytes - plan.shortMissing;
+    if (plan.shortBytes >= 0 && plan.shortBytes < static_cast<long>(allowed))
+        allowed = static_cast<UINT>(plan.shortBytes);
+    return allowed;
 }
 
 HGLOBAL WINAPI HookGlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -151,6 +154,14 @@ void ShortCall(Api api, int nth, long bytes) {
     Plan& plan = state.plans[static_cast<int>(api)];
     plan.shortAt = nth;
     plan.shortBytes = bytes;
+    plan.shortMissing = 0;
+}
+
+void ShortBy(Api api, int nth, long missing) {
+    Plan& plan = state.plans[static_cast<int>(api)];
+    plan.shortAt = nth;
+    plan.shortBytes = -1;
+    plan.shortMissing = missing;
 }
 
 std::vector<HGLOBAL> LiveAllocations() {
