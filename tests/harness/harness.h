@@ -85,6 +85,21 @@ private:
     HFILE handle_ = HFILE_ERROR;
 };
 
+// A pipe that holds `bytes` with its writing end closed: reads get the bytes,
+// seeks fail, as with any file that is no regular file.
+class PipeFile {
+public:
+    explicit PipeFile(const std::string& bytes);
+    ~PipeFile();
+    PipeFile(const PipeFile&) = delete;
+    PipeFile& operator=(const PipeFile&) = delete;
+
+    HFILE handle() const { return handle_; }
+
+private:
+    HFILE handle_ = HFILE_ERROR;
+};
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string TempDirectory();  // a fresh directory for this test process

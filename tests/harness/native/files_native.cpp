@@ -1,6 +1,7 @@
 // Test files in the native build: HFILE handles are POSIX descriptors, and the
 // temporary files live in one directory per test process, removed at its end.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,4 +106,34 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+// A named pipe, since that is what a host could be handed for a path.
+PipeFile::PipeFile(const std::string& bytes) {
+    std::string path = TempDirectory() + "/fifo";
+    unlink(path.c_str());
+    if (mkfifo(path.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "mkfifo " << path << ": " << std::strerror(errno);
+        return;
+    }
+    // Opening the reading end first without waiting lets the writer open at once.
+    int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    int writer = reader >= 0 ? open(path.c_str(), O_WRONLY) : -1;
+    unlink(path.c_str());
+    if (writer < 0) {
+        ADD_FAILURE() << "open " << path << ": " << std::strerror(errno);
+        if (reader >= 0) close(reader);
+        return;
+    }
+    ssize_t written = write(writer, bytes.data(), bytes.size());
+    if (written != static_cast<ssize_t>(bytes.size())) {
+        ADD_FAILURE() << "the pipe takes " << written << " of " << bytes.size() << " bytes";
+    }
+    close(writer);
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    handle_ = reader;
+}
+
+PipeFile::~PipeFile() {
+    if (handle_ != HFILE_ERROR) close(handle_);
 }

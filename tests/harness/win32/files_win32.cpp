@@ -74,3 +74,24 @@ void TempFile::Close() {
 }
 
 std::string TempFile::Bytes() const { return ReadWholeFile(path_); }
+
+PipeFile::PipeFile(const std::string& bytes) {
+    HANDLE reader;
+    HANDLE writer;
+    if (!CreatePipe(&reader, &writer, nullptr, 65536)) {
+        ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
+        return;
+    }
+    DWORD written = 0;
+    if (!WriteFile(writer, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        ADD_FAILURE() << "the pipe takes " << written << " of " << bytes.size() << " bytes";
+    }
+    CloseHandle(writer);
+    // An HFILE is the file's handle.
+    handle_ = static_cast<HFILE>(reinterpret_cast<INT_PTR>(reader));
+}
+
+PipeFile::~PipeFile() {
+    if (handle_ != HFILE_ERROR) CloseHandle(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle_)));
+}
