@@ -43,7 +43,6 @@ Operation Write(const char* name, FormatId format, int32_t asciiType, int32_t wi
     return {name, Stage::WRITE, format, "", asciiType, width, height, foreign};
 }
 
-constexpr uint32_t kPaletteAt = 612;
 constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
 constexpr size_t kForeignSize = 740;  // smaller than every format's own record
 
@@ -124,13 +123,6 @@ struct Outcome {
     bool stillForeign = false;  // write: the record's signature is the foreign one
 };
 
-void FreeScanned(HGLOBAL record) {
-    auto palette = reinterpret_cast<HPALETTE>(
-        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, kPaletteAt))));
-    if (palette != nullptr) DeleteObject(palette);
-    FreeHostRecord(record);
-}
-
 void TakeCounts(Outcome& outcome) {
     for (int api = 0; api <= static_cast<int>(Api::Llseek); ++api)
         outcome.counts[api] = inject::Count(static_cast<Api>(api));
@@ -163,7 +155,7 @@ Outcome RunOnce(const Operation& op, const std::function<void()>& plan) {
                              : reinterpret_cast<HGLOBAL>(outcome.result);
         if (record != nullptr) {
             outcome.lockCount = LockCount(record);
-            FreeScanned(record);
+            FreeScannedRecord(record);
         }
         outcome.live = inject::LiveAllocations();
         return outcome;
@@ -187,7 +179,7 @@ Outcome RunOnce(const Operation& op, const std::function<void()>& plan) {
         for (const DeliveredRow& row : collector.rows) outcome.rows.push_back(row.bytes);
         outcome.lockCount = LockCount(record);
         outcome.live = inject::LiveAllocations();
-        FreeScanned(record);
+        FreeScannedRecord(record);
         return outcome;
     }
     HGLOBAL record;
@@ -229,7 +221,7 @@ bool ShortIsHarmless(const Operation& op, Api api) {
     if (scan == 0 || scan == -1) return false;
     HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
     const bool text = RecordField32(record, write_support::kAsciiTypeAt) != 0;
-    FreeScanned(record);
+    FreeScannedRecord(record);
     return text;
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kPaletteAt = 612;
 constexpr LONG_PTR kRecord = 1;  // the scan returns a record
 
 struct HostileCase {
@@ -76,13 +75,6 @@ std::vector<HostileCase> HostileCases() {
     };
 }
 
-void FreeScanned(HGLOBAL record) {
-    auto palette = reinterpret_cast<HPALETTE>(
-        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, kPaletteAt))));
-    if (palette != nullptr) DeleteObject(palette);
-    FreeHostRecord(record);
-}
-
 class HostileInput : public BenchTest, public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileInput, EndsCleanly) {
@@ -101,7 +93,7 @@ TEST_P(HostileInput, EndsCleanly) {
         EXPECT_TRUE(Reports().empty()) << "a scan that takes the file reports";
         read = ImportRows(c.format, handle, record, collector);
         EXPECT_EQ(LockCount(record), 0) << "the read leaves the record locked";
-        FreeScanned(record);
+        FreeScannedRecord(record);
         EXPECT_EQ(read, c.wantCode == 0 ? 1 : 0) << "have " << read;
         EXPECT_EQ(collector.rows.size(), c.wantRows)
             << "have " << collector.rows.size() << " rows, want " << c.wantRows;

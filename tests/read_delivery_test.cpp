@@ -26,10 +26,7 @@ public:
     }
     ~Scanned() {
         if (record_ == nullptr) return;
-        auto palette = reinterpret_cast<HPALETTE>(
-            static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record_, 612))));
-        if (palette != nullptr) DeleteObject(palette);
-        FreeHostRecord(record_);
+        FreeScannedRecord(record_);
     }
     Scanned(const Scanned&) = delete;
     Scanned& operator=(const Scanned&) = delete;

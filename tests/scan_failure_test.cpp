@@ -104,10 +104,7 @@ TEST_F(ScanCalls, AreTheOnesInjected) {
         EXPECT_EQ(inject::Count(Api::CreatePalette), c.palettes);
         EXPECT_EQ(inject::Count(Api::Lread), c.reads);
         HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
-        auto palette = reinterpret_cast<HPALETTE>(
-            static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, 612))));
-        if (palette != nullptr) DeleteObject(palette);
-        FreeHostRecord(record);
+        FreeScannedRecord(record);
     }
 }
 

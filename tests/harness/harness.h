@@ -114,6 +114,8 @@ int LockCount(HGLOBAL record);
 // A movable, zero-filled block of the given size, like a host record.
 HGLOBAL NewHostRecord(size_t size);
 void FreeHostRecord(HGLOBAL record);
+// Frees a record a scan returned, and the palette it holds.
+void FreeScannedRecord(HGLOBAL record);
 int32_t RecordField32(HGLOBAL record, uint32_t offset);
 uint16_t RecordField16(HGLOBAL record, uint32_t offset);
 void SetRecordField32(HGLOBAL record, uint32_t offset, int32_t value);

@@ -19,6 +19,14 @@ HGLOBAL NewHostRecord(size_t size) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZER
 
 void FreeHostRecord(HGLOBAL record) { GlobalFree(record); }
 
+void FreeScannedRecord(HGLOBAL record) {
+    constexpr uint32_t kPaletteAt = 612;
+    auto palette = reinterpret_cast<HPALETTE>(
+        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, kPaletteAt))));
+    if (palette != nullptr) DeleteObject(palette);
+    GlobalFree(record);
+}
+
 int32_t RecordField32(HGLOBAL record, uint32_t offset) {
     const BYTE* data = static_cast<const BYTE*>(GlobalLock(record));
     int32_t value;

@@ -69,9 +69,6 @@ ImportResult ImportBytes(FormatId id, const std::string& fileBytes) {
     RowCollector collector;
     result.read = ImportRows(id, handle, record, collector);
     result.rows = std::move(collector.rows);
-    HPALETTE palette = reinterpret_cast<HPALETTE>(
-        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, 612))));
-    if (palette != nullptr) DeleteObject(palette);
-    FreeHostRecord(record);
+    FreeScannedRecord(record);
     return result;
 }
