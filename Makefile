@@ -1,6 +1,6 @@
 # The two commands: `make test` builds both builds and runs every test;
 # `make demo` runs the reference host on the sample images.
-.PHONY: all setup test demo bench fuzz win32 native native-asan clean
+.PHONY: all setup test demo bench fuzz memcheck win32 native native-asan clean
 
 FUZZ_SECONDS ?= 60
 
@@ -32,16 +32,29 @@ demo: win32
 bench: native win32
 	./scripts/bench.sh
 
-# Findings land in fuzz/seeds/, which the fuzz_corpus test replays in both builds.
-# A header may ask for a row of gigabytes, which the module then allocates, so
-# the memory limit is above what such a row takes.
-fuzz: setup
+# The native test programs under valgrind's memcheck (also part of `make test`).
+memcheck: native
+	ctest --preset native -L memcheck
+
+# `make fuzz` runs every fuzz target for FUZZ_SECONDS (fuzz/run.sh); `make -j4
+# fuzz` runs them side by side. The import targets get the dictionary and the
+# shared corpus besides their seeds.
+FUZZ_IMPORT_FORMATS := pbm pgm ppm
+FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write
+.PHONY: fuzz-build $(FUZZ_RUNS)
+
+fuzz: $(FUZZ_RUNS)
+
+fuzz-build: setup
 	cmake --preset native-fuzz
-	cmake --build --preset native-fuzz --target import_fuzzer
-	mkdir -p build/fuzz-corpus
-	ASAN_OPTIONS=allocator_may_return_null=1 build/native-fuzz/fuzz/import_fuzzer \
-	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -rss_limit_mb=8192 -artifact_prefix=fuzz/seeds/ \
-	    build/fuzz-corpus fuzz/seeds ../shared/corpus
+	cmake --build --preset native-fuzz --target write_fuzzer $(FUZZ_IMPORT_FORMATS:%=import_%_fuzzer)
+
+$(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
+	@fuzz/run.sh $* $(FUZZ_SECONDS) import_$*_fuzzer fuzz/seeds/import/$* \
+	    -dict=fuzz/pnm.dict $(wildcard ../shared/corpus)
+
+fuzz-write: fuzz-build
+	@fuzz/run.sh write $(FUZZ_SECONDS) write_fuzzer fuzz/seeds/write
 
 clean:
 	rm -rf build out

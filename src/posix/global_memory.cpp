@@ -48,11 +48,15 @@ Block* Find(Heap& heap, HGLOBAL handle) {
 }
 
 // Every block owns at least one byte, so that a zero-byte block has an address.
+// Zeroed blocks come from calloc, which leaves a large block's pages untouched
+// until they are written: a header may ask for a row of gigabytes.
 BYTE* NewData(size_t bytes, size_t keep, const BYTE* old, UINT flags) {
-    BYTE* data = static_cast<BYTE*>(std::malloc(std::max<size_t>(bytes, 1)));
+    const size_t size = std::max<size_t>(bytes, 1);
+    const bool zeroed = (flags & GMEM_ZEROINIT) != 0;
+    BYTE* data = static_cast<BYTE*>(zeroed ? std::calloc(size, 1) : std::malloc(size));
     if (data == nullptr) return nullptr;
     if (keep > 0) std::memcpy(data, old, keep);
-    std::memset(data + keep, (flags & GMEM_ZEROINIT) ? 0 : kUninitialised, bytes - keep);
+    if (!zeroed) std::memset(data + keep, kUninitialised, bytes - keep);
     return data;
 }
 

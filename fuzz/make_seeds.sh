@@ -1,0 +1,49 @@
+#!/bin/sh
+# Writes the fuzz targets' seeds: small images in every variant made by netpbm,
+# headers of our own that reach the scanner's corners, and images for the
+# writer target (layout in write_check.h). Past findings beside them stay.
+set -e
+cd "$(dirname "$0")/seeds"
+mkdir -p import/pbm import/pgm import/ppm write
+
+# The image on standard input as PATH-binary.SUFFIX and PATH-plain.SUFFIX.
+both() {  # path suffix
+    cat >"$1-binary.$2"
+    pnmtopnm -plain "$1-binary.$2" >"$1-plain.$2"
+}
+cd import
+pbmmake -g 13 3 | both pbm/gray-13x3 pbm
+pbmmake -b 16 2 | both pbm/black-16x2 pbm
+pgmramp -lr 16 4 | both pgm/ramp pgm
+ppmpat -gingham2 -randomseed=1 8 4 | both ppm/gingham ppm
+for maxval in 15 65535; do
+    pamdepth "$maxval" pgm/ramp-binary.pgm | pamtopnm | both "pgm/ramp-$maxval" pgm
+    pamdepth "$maxval" ppm/gingham-binary.ppm | pamtopnm | both "ppm/gingham-$maxval" ppm
+done
+
+# Comments wherever header whitespace may stand, CR LF line ends, tabs, plain
+# bits without separators, and binary rasters that begin with whitespace bytes.
+printf 'P1#c\n#c\n3#c\n2#c\n010\n011' >pbm/comments-everywhere.pbm
+printf 'P1\r\n5 2\r\n1011001101' >pbm/crlf-dense-bits.pbm
+printf 'P4\t9\t2\n\t\n\r \r' >pbm/tabs-whitespace-raster.pbm
+printf 'P2 # c\n2 # c\n2 # c\n7 # c\n0 7\n3 4\n' >pgm/comments-everywhere.pgm
+printf 'P5\r\n3 1\r\n255\r\n\r\n ' >pgm/crlf-whitespace-raster.pgm
+printf 'P3\t1\t1\t65535\t65535\t0\t32768' >ppm/tabs-16bit-plain.ppm
+printf 'P6 1 1 255#c\n\n\r\t' >ppm/comment-ends-header.ppm
+cd ..
+
+# Writer images: the variant (0 to 5 for P1 to P6), the width's low and high
+# byte, the height, then the row bytes (printf %b escapes).
+writer() {  # name variant width-low width-high height rows
+    printf "\\$(printf %03o "$2")\\$(printf %03o "$3")\\$(printf %03o "$4")\\$(printf %03o "$5")%b" \
+        "$6" >"write/$1"
+}
+rows='K32PNM\0377\0000\0200\0177\t\n\r '
+for variant in 0 1 2 3 4 5; do
+    digit=$((variant + 1))
+    writer "p$digit-13x3" "$variant" 13 0 3 "$rows"
+    writer "p$digit-300x40" "$variant" 44 1 40 "$rows"
+done
+writer p4-0x5 3 0 0 5 ''
+writer p5-7x0 4 7 0 0 ''
+writer p6-1x1-whitespace 5 1 0 1 '\t\n\r'
