@@ -48,19 +48,6 @@ Image DecodeImage(const uint8_t* data, size_t size) {
     return image;
 }
 
-// PBM rows compare in their pixel bits only: the bits behind the last pixel
-// are padding.
-bool SamePixels(const FormatConstants& format, int32_t width, std::vector<BYTE> have,
-                std::vector<BYTE> want) {
-    if (have.size() != want.size()) return false;
-    if (format.samplesPerPixel == 0 && width % 8 != 0 && !have.empty()) {
-        const BYTE pixels = static_cast<BYTE>(0xFF << (8 - width % 8));
-        have.back() &= pixels;
-        want.back() &= pixels;
-    }
-    return have == want;
-}
-
 }  // namespace
 
 void CheckWriteRoundTrip(const uint8_t* data, size_t size) {
@@ -91,7 +78,8 @@ void CheckWriteRoundTrip(const uint8_t* data, size_t size) {
     Require(back.asciiType == image.variant.asciiType, "the scan finds the written variant");
     Require(back.read == 1, "the written file reads completely");
     for (size_t r = 0; r < image.rows.size(); ++r) {
-        Require(SamePixels(Format(id), image.width, back.rows[r], image.rows[r]),
+        Require(write_support::PixelBits(back.rows[r], id, image.width) ==
+                    write_support::PixelBits(image.rows[r], id, image.width),
                 "the rows read back are the rows written");
     }
 }

@@ -10,6 +10,7 @@
 
 namespace {
 
+using write_support::PixelBits;
 using write_support::Rows;
 
 struct Variant {
@@ -76,16 +77,6 @@ std::vector<Image> Images(const Variant& variant) {
         }
     }
     return images;
-}
-
-// PBM rows compare in their pixel bits only: the bits behind the last pixel
-// are padding.
-std::vector<BYTE> PixelBits(const std::vector<BYTE>& row, FormatId id, int32_t width) {
-    std::vector<BYTE> bits = row;
-    if (id == FMT_PBM && width % 8 != 0 && !bits.empty()) {
-        bits.back() = static_cast<BYTE>(bits.back() & (0xFF << (8 - width % 8)));
-    }
-    return bits;
 }
 
 std::string Hex(const std::vector<BYTE>& bytes) {

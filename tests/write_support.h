@@ -63,6 +63,14 @@ inline ExportRun RunExport(FormatId id, HGLOBAL record, const Rows& rows,
     return run;
 }
 
+// A host row with the padding bits behind a PBM row's last pixel cleared, so
+// that rows compare in their pixel bits only.
+inline std::vector<BYTE> PixelBits(std::vector<BYTE> row, FormatId id, int32_t width) {
+    if (Format(id).samplesPerPixel == 0 && width % 8 != 0 && !row.empty())
+        row.back() = static_cast<BYTE>(row.back() & (0xFF << (8 - width % 8)));
+    return row;
+}
+
 // File bytes with line feeds and other bytes outside printable ASCII escaped.
 inline std::string Shown(const std::string& bytes) {
     std::string shown;
