@@ -13,13 +13,15 @@ corpus=build/fuzz-corpus/$name
 mkdir -p "$corpus"
 echo "fuzz-$name: $seconds s, log in $corpus.log"
 
+# libFuzzer adds the inputs it finds to the first folder it is given, so the
+# working corpus comes first: the seeds and the shared corpus stay as they are.
 # A header may ask for a row of gigabytes, which the module then allocates, so
 # allocations may fail instead of aborting and the memory limit is above what
 # such a row takes. The timeout is the replay tests' too (fuzz/CMakeLists.txt);
 # slower units below it are no findings, so none are written.
 if ASAN_OPTIONS=allocator_may_return_null=1 "$program" -max_total_time="$seconds" -max_len=4096 \
     -rss_limit_mb=8192 -timeout=30 -report_slow_units=60 -print_final_stats=1 \
-    -artifact_prefix="$seeds/" "$@" "$corpus" "$seeds" >"$corpus.log" 2>&1; then
+    -artifact_prefix="$seeds/" "$corpus" "$seeds" "$@" >"$corpus.log" 2>&1; then
     grep -E 'DONE|stat::(number_of_executed_units|peak_rss_mb)' "$corpus.log" | sed "s/^/fuzz-$name: /"
 else
     tail -n 60 "$corpus.log" | sed "s/^/fuzz-$name: /"
