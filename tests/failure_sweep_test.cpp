@@ -138,50 +138,52 @@ Rows HostRows(const Operation& op) {
     return rows;
 }
 
-// One run of the operation with whatever injection `plan` sets up.
-Outcome RunOnce(const Operation& op, const std::function<void()>& plan) {
+using Plan = std::function<void()>;
+
+Outcome RunScan(const Operation& op, const Plan& plan) {
     Outcome outcome;
+    TempFile file(op.file);
+    HFILE handle = file.OpenRead();
+    plan();
+    outcome.result = Exports(op.format).GetFileData(handle, 0, 0, 0);
+    TakeCounts(outcome);
+    outcome.reports = Reports();
+    if (outcome.result != 0 && outcome.result != -1) {
+        HGLOBAL record = reinterpret_cast<HGLOBAL>(outcome.result);
+        outcome.lockCount = LockCount(record);
+        FreeScannedRecord(record);
+    }
+    outcome.live = inject::LiveAllocations();
+    return outcome;
+}
+
+// The scan runs undisturbed; the plan applies to FileRead alone.
+Outcome RunRead(const Operation& op, const Plan& plan) {
+    Outcome outcome;
+    TempFile file(op.file);
+    HFILE handle = file.OpenRead();
+    LONG_PTR scan = Exports(op.format).GetFileData(handle, 0, 0, 0);
+    if (scan == 0 || scan == -1) {
+        ADD_FAILURE() << "the scan refuses the file";
+        return outcome;
+    }
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
     HostDoubles_Reset();
     inject::Reset();
-    if (op.stage == Stage::SCAN) {
-        TempFile file(op.file);
-        HFILE handle = file.OpenRead();
-        plan();
-        outcome.result = Exports(op.format).GetFileData(handle, 0, 0, 0);
-        TakeCounts(outcome);
-        outcome.reports = Reports();
-        HGLOBAL record = outcome.result == 0 || outcome.result == -1
-                             ? nullptr
-                             : reinterpret_cast<HGLOBAL>(outcome.result);
-        if (record != nullptr) {
-            outcome.lockCount = LockCount(record);
-            FreeScannedRecord(record);
-        }
-        outcome.live = inject::LiveAllocations();
-        return outcome;
-    }
-    if (op.stage == Stage::READ) {
-        TempFile file(op.file);
-        HFILE handle = file.OpenRead();
-        LONG_PTR scan = Exports(op.format).GetFileData(handle, 0, 0, 0);
-        if (scan == 0 || scan == -1) {
-            ADD_FAILURE() << "the scan refuses the file";
-            return outcome;
-        }
-        HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
-        HostDoubles_Reset();
-        inject::Reset();
-        plan();
-        RowCollector collector;
-        outcome.result = ImportRows(op.format, handle, record, collector);
-        TakeCounts(outcome);
-        outcome.reports = Reports();
-        for (const DeliveredRow& row : collector.rows) outcome.rows.push_back(row.bytes);
-        outcome.lockCount = LockCount(record);
-        outcome.live = inject::LiveAllocations();
-        FreeScannedRecord(record);
-        return outcome;
-    }
+    plan();
+    RowCollector collector;
+    outcome.result = ImportRows(op.format, handle, record, collector);
+    TakeCounts(outcome);
+    outcome.reports = Reports();
+    for (const DeliveredRow& row : collector.rows) outcome.rows.push_back(row.bytes);
+    outcome.lockCount = LockCount(record);
+    outcome.live = inject::LiveAllocations();
+    FreeScannedRecord(record);
+    return outcome;
+}
+
+Outcome RunWrite(const Operation& op, const Plan& plan) {
+    Outcome outcome;
     HGLOBAL record;
     if (op.foreign) {
         record = NewHostRecord(kForeignSize);
@@ -203,6 +205,14 @@ Outcome RunOnce(const Operation& op, const std::function<void()>& plan) {
                            kForeignSignature;
     FreeHostRecord(record);
     return outcome;
+}
+
+// One run of the operation with whatever injection `plan` sets up.
+Outcome RunOnce(const Operation& op, const Plan& plan) {
+    HostDoubles_Reset();
+    inject::Reset();
+    static Outcome (*const kRunners[])(const Operation&, const Plan&) = {RunScan, RunRead, RunWrite};
+    return kRunners[static_cast<int>(op.stage)](op, plan);
 }
 
 LONG_PTR FailureResult(Stage stage) { return stage == Stage::SCAN ? -1 : 0; }
