@@ -4,7 +4,7 @@
 #   fuzz/run.sh NAME SECONDS PROGRAM SEED-FOLDER [OPTION|FOLDER...]
 # Findings land in the seed folder, which the replay tests run in both builds.
 # The target grows its working corpus in build/fuzz-corpus/NAME, and its log
-# goes beside it; the log's end is shown.
+# goes beside it; its figures, or on a finding the log's end, are shown.
 set -e
 cd "$(dirname "$0")/.."
 name=$1 seconds=$2 program=build/native-fuzz/fuzz/$3 seeds=$4
