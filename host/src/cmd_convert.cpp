@@ -54,11 +54,7 @@ int RunConvert(const Module& module, const Arguments& arguments) {
     if (status != kExitDone) return status;
     ScannedFile scanned;
     Image image;
-    Failure failure;
-    if (!ScanAndImport(module, request.in, scanned, image, failure)) {
-        PrintFailure(request.in, failure);
-        return kExitFailed;
-    }
+    if (!ScanAndImport(module, request.in, scanned, image)) return kExitFailed;
     // The record it read goes back to the format that made it, so the variant
     // follows the file. With --to the format gets a record of the host's,
     // foreign to it, and the variant comes from that format's setting.
@@ -83,6 +79,7 @@ int RunConvert(const Module& module, const Arguments& arguments) {
         FreeFileData(hostRecord);
         return kExitFailed;
     }
+    Failure failure;
     bool exported = ExportImage(target, record, rows, request.out, failure);
     if (exported) {
         PrintWritten(request.out, target, record);

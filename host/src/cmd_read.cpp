@@ -14,11 +14,7 @@ int RunRead(const Module& module, const Arguments& arguments) {
     const std::string& path = rest[0];
     ScannedFile scanned;
     Image image;
-    Failure failure;
-    if (!ScanAndImport(module, path, scanned, image, failure)) {
-        PrintFailure(path, failure);
-        return kExitFailed;
-    }
+    if (!ScanAndImport(module, path, scanned, image)) return kExitFailed;
     std::FILE* file = std::fopen(out.c_str(), "wb");
     bool written = file != nullptr &&
                    std::fwrite(image.rows.data(), 1, image.rows.size(), file) == image.rows.size();

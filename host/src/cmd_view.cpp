@@ -11,11 +11,7 @@ int RunView(const Module& module, const Arguments& arguments) {
     const std::string& out = arguments[1];
     ScannedFile scanned;
     Image image;
-    Failure failure;
-    if (!ScanAndImport(module, path, scanned, image, failure)) {
-        PrintFailure(path, failure);
-        return kExitFailed;
-    }
+    if (!ScanAndImport(module, path, scanned, image)) return kExitFailed;
     std::string error;
     if (!WritePng(image, out, error)) {
         PrintError(out + ": " + error);

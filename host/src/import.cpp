@@ -118,6 +118,9 @@ bool ImportImage(const ScannedFile& scanned, Image& image, Failure& failure) {
 }
 
 bool ScanAndImport(const Module& module, const std::string& path, ScannedFile& scanned,
-                   Image& image, Failure& failure) {
-    return ScanFile(module, path, scanned, failure) && ImportImage(scanned, image, failure);
+                   Image& image) {
+    Failure failure;
+    if (ScanFile(module, path, scanned, failure) && ImportImage(scanned, image, failure)) return true;
+    PrintFailure(path, failure);
+    return false;
 }

@@ -10,8 +10,9 @@
 // the record.
 bool ImportImage(const ScannedFile& scanned, Image& image, Failure& failure);
 
-// Offers the file to the formats and imports it with the one that took it.
+// Offers the file to the formats and imports it with the one that took it;
+// when that fails, prints what went wrong, for the commands that stop there.
 bool ScanAndImport(const Module& module, const std::string& path, ScannedFile& scanned,
-                   Image& image, Failure& failure);
+                   Image& image);
 
 #endif
