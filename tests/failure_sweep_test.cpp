@@ -225,14 +225,7 @@ int Unit(Stage stage) {
 // A text reader takes whatever a fill brings and reads on from there, so a
 // short fill changes nothing; everywhere else a short transfer is a failure.
 bool ShortIsHarmless(const Operation& op, Api api) {
-    if (op.stage != Stage::READ || api != Api::Lread) return false;
-    TempFile file(op.file);
-    LONG_PTR scan = Exports(op.format).GetFileData(file.OpenRead(), 0, 0, 0);
-    if (scan == 0 || scan == -1) return false;
-    HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
-    const bool text = RecordField32(record, write_support::kAsciiTypeAt) != 0;
-    FreeScannedRecord(record);
-    return text;
+    return op.stage == Stage::READ && api == Api::Lread && op.file[1] == Format(op.format).textDigit;
 }
 
 void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have, int code) {
