@@ -1,6 +1,6 @@
 # The two commands: `make test` builds both builds and runs every test;
 # `make demo` runs the reference host on the sample images.
-.PHONY: all setup test demo bench fuzz memcheck win32 native native-asan clean
+.PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan clean
 
 FUZZ_SECONDS ?= 60
 
@@ -28,6 +28,12 @@ test: win32 native-asan native
 
 demo: win32
 	./scripts/demo.sh
+
+# The release archive dist/K32PNM-<version>.zip: the module as the tests run
+# it, its debug file, the install text and SHA256SUMS.
+dist: setup
+	cmake --preset win32
+	cmake --build --preset win32 --target dist
 
 bench: native win32
 	./scripts/bench.sh
@@ -57,4 +63,4 @@ fuzz-write: fuzz-build
 	@fuzz/run.sh write $(FUZZ_SECONDS) write_fuzzer fuzz/seeds/write
 
 clean:
-	rm -rf build out
+	rm -rf build out dist
