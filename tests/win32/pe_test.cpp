@@ -1,5 +1,6 @@
 // What the host's loader sees of K32PNM.fio: the export directory, the
-// imported DLLs, the resources and the entry point.
+// imported functions, the resources, the entry point and what runs at attach,
+// and the release file itself with its debug file.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/win32/import_table.h"
+#include "harness/win32/pe_file.h"
 
 namespace {
 
@@ -82,22 +85,137 @@ TEST_F(PeTest, ByNameAndByOrdinalAreTheSameFunctions) {
               reinterpret_cast<void*>(Module().GetFileFmtNum));
 }
 
-TEST_F(PeTest, ImportsOnlySystemAndHostLibraries) {
-    const std::set<std::string> allowed = {"kernel32.dll", "user32.dll", "gdi32.dll",
-                                           "msvcrt.dll", "k32comm.dll", "kfioutil.dll"};
-    const IMAGE_DATA_DIRECTORY& entry =
-        NtHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    auto* descriptor = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(ImageBase() + entry.VirtualAddress);
-    std::set<std::string> imported;
-    for (; descriptor->Name != 0; ++descriptor) {
-        std::string name = reinterpret_cast<const char*>(ImageBase() + descriptor->Name);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        imported.insert(name);
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Everything the module may import: the Windows functions its code calls, the
+// memory and string functions the compiler calls, and the host libraries. All
+// of them exist since Windows 95 and NT 4.0.
+const std::map<std::string, std::set<std::string>> kAllowedImports = {
+    {"kernel32.dll", {"_llseek", "_lread", "_lwrite", "GlobalAlloc", "GlobalReAlloc", "GlobalLock",
+                      "GlobalUnlock", "GlobalFree", "GlobalSize", "GlobalFlags",
+                      "GetPrivateProfileIntA", "WritePrivateProfileStringA", "GetCurrentDirectoryA",
+                      "SetCurrentDirectoryA", "GetModuleFileNameA"}},
+    {"user32.dll", {"LoadStringA", "DialogBoxParamA", "EndDialog", "CheckRadioButton", "wsprintfA",
+                    "GetDlgItem", "IsDlgButtonChecked", "SendMessageA", "GetWindowLongA",
+                    "SetWindowLongA"}},
+    {"gdi32.dll", {"CreateICA", "GetDeviceCaps", "DeleteDC", "CreatePalette"}},
+    {"msvcrt.dll", {"_mbsrchr", "memcpy", "memmove", "memset", "memcmp", "strlen"}},
+    {"k32comm.dll", {"c32SetDLLErrInfo", "k32GetKelvoIniFileName"}},
+    {"kfioutil.dll", {"CheckFIOVersion", "kFioWinHelp", "kFioShowProperty"}},
+};
+
+TEST_F(PeTest, ImportsOnlyTheAllowedFunctions) {
+    std::set<std::string> libraries;
+    for (const ModuleImport& entry : ModuleImports()) {
+        std::string library = Lower(entry.library);
+        libraries.insert(library);
+        EXPECT_FALSE(entry.name.empty()) << "imports " << library << " ordinal " << entry.ordinal;
+        auto allowed = kAllowedImports.find(library);
+        EXPECT_TRUE(allowed != kAllowedImports.end() && allowed->second.count(entry.name) != 0)
+            << "imports " << library << " " << entry.name;
     }
-    for (const std::string& name : imported) EXPECT_TRUE(allowed.count(name)) << "imports " << name;
-    EXPECT_TRUE(imported.count("k32comm.dll"));
-    EXPECT_TRUE(imported.count("kfioutil.dll"));
+    EXPECT_TRUE(libraries.count("k32comm.dll"));
+    EXPECT_TRUE(libraries.count("kfioutil.dll"));
+}
+
+// What .gnu_debuglink holds: the debug file's name, zeros to a multiple of
+// four bytes, and the file's CRC-32.
+struct DebugLink {
+    std::string name;
+    uint32_t crc;
+};
+
+DebugLink DebugLinkOf(const PeFile& module) {
+    const PeSection* section = FindSection(module, ".gnu_debuglink");
+    if (section == nullptr) return {"", 0};
+    std::string contents = SectionContents(module, *section);
+    DebugLink link{contents.c_str(), 0};
+    size_t crcAt = (link.name.size() + 4) & ~size_t{3};
+    if (crcAt + 4 <= contents.size()) std::memcpy(&link.crc, contents.data() + crcAt, 4);
+    return link;
+}
+
+PeFile DebugFile() {
+    return ReadPeFile(LoadedModuleDirectory() + DebugLinkOf(ReadPeFile(LoadedModulePath())).name);
+}
+
+// Attaching runs DllMain and nothing else: the entry point is DllMain itself,
+// there is no TLS directory (whose callbacks would run first) and no start-up
+// code's sections, and the constructor and destructor lists are empty.
+TEST_F(PeTest, AttachRunsNothingButDllMain) {
+    const IMAGE_OPTIONAL_HEADER32& optional = NtHeaders()->OptionalHeader;
+    EXPECT_EQ(optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress, 0u);
+    EXPECT_EQ(optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].Size, 0u);
+    PeFile module = ReadPeFile(LoadedModulePath());
+    ASSERT_TRUE(module.valid);
+    for (const char* name : {".tls", ".CRT", ".ctors", ".dtors"})
+        EXPECT_EQ(FindSection(module, name), nullptr) << name;
+
+    PeFile debug = DebugFile();
+    ASSERT_TRUE(debug.valid);
+    const PeSymbol* dllMain = FindSymbol(debug, "_DllMain@12");
+    ASSERT_NE(dllMain, nullptr);
+    EXPECT_EQ(optional.AddressOfEntryPoint, dllMain->rva);
+    // The linker frames each list with -1 and 0; every word between is a
+    // function that start-up code would have to call.
+    for (const char* list : {"___CTOR_LIST__", "___DTOR_LIST__"}) {
+        const PeSymbol* symbol = FindSymbol(debug, list);
+        ASSERT_NE(symbol, nullptr) << list;
+        const auto* words = reinterpret_cast<const DWORD*>(ImageBase() + symbol->rva);
+        EXPECT_EQ(words[0], 0xFFFFFFFFu) << list;
+        EXPECT_EQ(words[1], 0u) << list;
+    }
+}
+
+TEST_F(PeTest, KeepsRelocationsAslrAndDepAndNoTimeStamp) {
+    IMAGE_NT_HEADERS32* nt = NtHeaders();
+    EXPECT_TRUE(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_FALSE(nt->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
+    EXPECT_GT(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u);
+    // A build's date would make every build's bytes differ.
+    EXPECT_EQ(nt->FileHeader.TimeDateStamp, 0u);
+    const IMAGE_DATA_DIRECTORY& exports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    ASSERT_NE(exports.VirtualAddress, 0u);
+    EXPECT_EQ(reinterpret_cast<IMAGE_EXPORT_DIRECTORY*>(ImageBase() + exports.VirtualAddress)->TimeDateStamp,
+              0u);
+}
+
+TEST_F(PeTest, ShipsStrippedInAtMost32KiB) {
+    PeFile module = ReadPeFile(LoadedModulePath());
+    ASSERT_TRUE(module.valid);
+    EXPECT_LE(module.bytes.size(), 32u * 1024);
+    EXPECT_EQ(module.header.NumberOfSymbols, 0u);
+    for (const PeSection& section : module.sections)
+        EXPECT_NE(section.name.rfind(".debug", 0), 0u) << section.name;
+}
+
+// A crash address in the DLL resolves through the debug file that the DLL
+// names: the file beside it, unchanged since it was split off, laid out alike.
+TEST_F(PeTest, DebugLinkNamesTheDebugFileBesideIt) {
+    PeFile module = ReadPeFile(LoadedModulePath());
+    ASSERT_TRUE(module.valid);
+    DebugLink link = DebugLinkOf(module);
+    EXPECT_EQ(link.name, "K32PNM.fio.debug");
+    PeFile debug = ReadPeFile(LoadedModuleDirectory() + link.name);
+    ASSERT_TRUE(debug.valid);
+    EXPECT_EQ(DebugLinkCrc(debug.bytes), link.crc);
+    EXPECT_NE(FindSection(debug, ".debug_info"), nullptr);
+    EXPECT_NE(FindSection(debug, ".debug_line"), nullptr);
+    EXPECT_NE(FindSymbol(debug, "_kfPgmFileRead@24"), nullptr);
+
+    EXPECT_EQ(debug.optional.ImageBase, module.optional.ImageBase);
+    for (const PeSection& section : module.sections) {
+        if (section.name == ".gnu_debuglink") continue;
+        const PeSection* same = FindSection(debug, section.name);
+        ASSERT_NE(same, nullptr) << section.name;
+        EXPECT_EQ(same->header.VirtualAddress, section.header.VirtualAddress) << section.name;
+        EXPECT_EQ(same->header.Misc.VirtualSize, section.header.Misc.VirtualSize) << section.name;
+    }
 }
 
 TEST_F(PeTest, StringTableHoldsTheSixGermanStrings) {

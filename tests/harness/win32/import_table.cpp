@@ -1,26 +1,37 @@
 #include "harness/win32/import_table.h"
 
-#include <cstring>
-
 #include "harness/harness.h"
 
-void* volatile* ModuleImportSlot(const char* name) {
+std::vector<ModuleImport> ModuleImports() {
     BYTE* base = reinterpret_cast<BYTE*>(Module().instance);
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory =
         nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::vector<ModuleImport> imports;
+    if (directory.VirtualAddress == 0) return imports;
     auto* descriptor = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
     for (; descriptor->Name != 0; ++descriptor) {
+        const char* library = reinterpret_cast<const char*>(base + descriptor->Name);
         auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal)) continue;
-            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) == 0)
-                return reinterpret_cast<void* volatile*>(&slots->u1.Function);
+            ModuleImport entry{library, "", 0, reinterpret_cast<void* volatile*>(&slots->u1.Function)};
+            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal)) {
+                entry.ordinal = static_cast<WORD>(IMAGE_ORDINAL32(names->u1.Ordinal));
+            } else {
+                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                entry.name = reinterpret_cast<const char*>(byName->Name);
+            }
+            imports.push_back(entry);
         }
     }
+    return imports;
+}
+
+void* volatile* ModuleImportSlot(const char* name) {
+    for (const ModuleImport& entry : ModuleImports())
+        if (entry.name == name) return entry.slot;
     return nullptr;
 }
 

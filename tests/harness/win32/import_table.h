@@ -3,6 +3,20 @@
 #ifndef K32PNM_TESTS_HARNESS_IMPORT_TABLE_H
 #define K32PNM_TESTS_HARNESS_IMPORT_TABLE_H
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// One function that the module imports, in the order of its import table.
+struct ModuleImport {
+    std::string library;   // as the table names it, e.g. "KERNEL32.dll"
+    std::string name;      // empty when imported by ordinal
+    WORD ordinal;          // meaningful only when name is empty
+    void* volatile* slot;  // its entry in the import address table
+};
+std::vector<ModuleImport> ModuleImports();
+
 // Null when the module does not import a function of that name.
 void* volatile* ModuleImportSlot(const char* name);
 void SetImportSlot(void* volatile* slot, void* function);
