@@ -171,6 +171,15 @@ TEST_F(PeTest, AttachRunsNothingButDllMain) {
     }
 }
 
+// Windows 95 and NT 4.0 refuse an image that asks for a later version.
+TEST_F(PeTest, AsksForWindowsFourZero) {
+    const IMAGE_OPTIONAL_HEADER32& optional = NtHeaders()->OptionalHeader;
+    EXPECT_EQ(optional.MajorOperatingSystemVersion, 4);
+    EXPECT_EQ(optional.MinorOperatingSystemVersion, 0);
+    EXPECT_EQ(optional.MajorSubsystemVersion, 4);
+    EXPECT_EQ(optional.MinorSubsystemVersion, 0);
+}
+
 TEST_F(PeTest, KeepsRelocationsAslrAndDepAndNoTimeStamp) {
     IMAGE_NT_HEADERS32* nt = NtHeaders();
     EXPECT_TRUE(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
