@@ -93,7 +93,7 @@ std::string Lower(std::string text) {
 
 // Everything the module may import: the Windows functions its code calls, the
 // memory and string functions the compiler calls, and the host libraries. All
-// of them exist since Windows 95 and NT 4.0.
+// of them exist since Windows 95 and NT 4.0 (msvcrt.dll since Windows 95 OSR2).
 const std::map<std::string, std::set<std::string>> kAllowedImports = {
     {"kernel32.dll", {"_llseek", "_lread", "_lwrite", "GlobalAlloc", "GlobalReAlloc", "GlobalLock",
                       "GlobalUnlock", "GlobalFree", "GlobalSize", "GlobalFlags",
