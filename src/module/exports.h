@@ -1,30 +1,24 @@
-// The module's exported functions. Names and ordinals are in resources/K32PNM.def.
+// The module's exported functions. Names and ordinals are in resources/K32PNM.def,
+// parameter lists in module/export_types.h.
 #ifndef K32PNM_MODULE_EXPORTS_H
 #define K32PNM_MODULE_EXPORTS_H
 
 #include <windows.h>
 
-#include "host/callbacks.h"
+#include "module/export_types.h"
 
-#define K32PNM_DECLARE_FORMAT_EXPORTS(Infix)                                                  \
-    HGLOBAL WINAPI kf##Infix##GetFormatInfo();                                                \
-    LONG_PTR WINAPI kf##Infix##GetFileData(HFILE file, LONG_PTR unused2, LONG_PTR unused3,    \
-                                           LONG_PTR unused4);                                 \
-    LONG WINAPI kf##Infix##ShowDlgFileData(LONG_PTR unused1, LONG_PTR displayValue,           \
-                                           LONG_PTR hostValue, LONG_PTR unused4,              \
-                                           LONG_PTR unused5, LONG_PTR unused6);               \
-    LONG WINAPI kf##Infix##FileRead(HFILE file, LONG_PTR unused2, HGLOBAL fileData,           \
-                                    ReadContext* context, PutLineProc putLine,                \
-                                    LONG_PTR unused6);                                        \
-    LONG WINAPI kf##Infix##FileWrite(HFILE file, HGLOBAL fileData, LONG_PTR writeContext,     \
-                                     GetLineProc getLine);
+#define K32PNM_DECLARE_FORMAT_EXPORTS(Infix)            \
+    K32PNM_GET_FORMAT_INFO(kf##Infix##GetFormatInfo);   \
+    K32PNM_GET_FILE_DATA(kf##Infix##GetFileData);       \
+    K32PNM_SHOW_DLG_FILE_DATA(kf##Infix##ShowDlgFileData); \
+    K32PNM_FILE_READ(kf##Infix##FileRead);              \
+    K32PNM_FILE_WRITE(kf##Infix##FileWrite);
 
-#define K32PNM_DECLARE_DIALOG_EXPORT(Infix)                                                   \
-    LONG WINAPI kf##Infix##ShowDlgSaveOption(LONG_PTR unused1, HWND owner, HGLOBAL fileData,  \
-                                             LONG_PTR unused4, LONG_PTR unused5);
+#define K32PNM_DECLARE_DIALOG_EXPORT(Infix) \
+    K32PNM_SHOW_DLG_SAVE_OPTION(kf##Infix##ShowDlgSaveOption);
 
 extern "C" {
-LONG WINAPI kfDLLGetFileFmtNum();
+K32PNM_GET_FILE_FMT_NUM(kfDLLGetFileFmtNum);
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 K32PNM_DECLARE_FORMAT_EXPORTS(Pbm)

@@ -8,7 +8,6 @@
 
 #include "filedata/filedata.h"
 #include "host/host_libs.h"
-#include "module/exports.h"
 #include "module/module.h"
 #include "module/operations.h"
 #include "options/ascii_setting.h"
@@ -62,8 +61,10 @@ void OnCommand(HWND window, int control, const FormatConstants& format) {
     }
 }
 
-// Instantiated per format because the dialog procedure has no argument that
-// could carry the format.
+// One procedure per format, which knows its format from the template argument.
+// DialogBoxParamA could hand the format over, as WM_INITDIALOG's lParam, but no
+// later message brings it back, and the dialog's state stays in the module's
+// per-format variables rather than in the window.
 template <FormatId id>
 INT_PTR CALLBACK SaveOptionsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     const FormatConstants& format = Format(id);
@@ -131,13 +132,3 @@ LONG ShowSaveOptions(HWND owner, HGLOBAL fileData, const FormatConstants& format
     StoreAsciiTypeSetting(format, state.dialogAsciiType);
     return 1;
 }
-
-#define K32PNM_DEFINE_DIALOG_EXPORT(Infix, id)                                              \
-    extern "C" LONG WINAPI kf##Infix##ShowDlgSaveOption(LONG_PTR, HWND owner, HGLOBAL fileData, \
-                                                        LONG_PTR, LONG_PTR) {                   \
-        return ShowSaveOptions(owner, fileData, Format(id));                                    \
-    }
-
-K32PNM_DEFINE_DIALOG_EXPORT(Pbm, FMT_PBM)
-K32PNM_DEFINE_DIALOG_EXPORT(Pgm, FMT_PGM)
-K32PNM_DEFINE_DIALOG_EXPORT(Ppm, FMT_PPM)

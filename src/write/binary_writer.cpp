@@ -28,8 +28,8 @@ LONG WriteBinaryRaster(HFILE file, const BYTE* record, LONG_PTR writeContext, Ge
         if (format.samplesPerPixel == 0) InvertBits(bytes, rowBytes);
         if (_lwrite(file, reinterpret_cast<LPCCH>(bytes), rowBytes) != rowBytes) {
             REPORT_FAILURE(ERR_WRITE, kSiteWriter);
-            return 0;
+            return kWriteFailed;
         }
     }
-    return 1;
+    return kWriteComplete;
 }

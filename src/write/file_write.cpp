@@ -29,7 +29,7 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
     LockedRecord record(fileData);
     if (record.data() == nullptr) {
         REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
-        return 0;
+        return kWriteFailed;
     }
     // The record changes only once the file is complete, so that a write that
     // fails leaves it as the host handed it in. A foreign record too short for
@@ -39,7 +39,7 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
     const bool growFirst = !own && record.size() < format.recordSize;
     if (growFirst && !record.Resize(format.recordSize)) {
         REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
-        return 0;
+        return kWriteFailed;
     }
     const int32_t variant = own ? AsciiType(record.data()) : ReadAsciiTypeSetting(format);
     const BYTE* data = record.data();
@@ -49,7 +49,7 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
     _llseek(file, 0, FILE_BEGIN);
     if (_lwrite(file, header, headerLength) != headerLength) {
         REPORT_FAILURE(ERR_WRITE, kSiteWriteEntry);
-        return 0;
+        return kWriteFailed;
     }
     const LONG written = variant != 0
                              ? WriteAsciiRaster(file, data, writeContext, getLine, format)
@@ -61,7 +61,7 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
     // told the write failed and keeps its record as it was.
     if (!own && !growFirst && !record.Resize(format.recordSize)) {
         REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
-        return 0;
+        return kWriteFailed;
     }
     BYTE* done = record.data();
     if (HasMaxValue(format)) Set32(done, kMaxValue, kWrittenMaxValue);
@@ -71,5 +71,5 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
         StampOwner(done, format);
         Set32(done, kAsciiType, variant);
     }
-    return 1;
+    return kWriteComplete;
 }

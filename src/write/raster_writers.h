@@ -8,8 +8,12 @@
 #include "host/callbacks.h"
 #include "module/formats.h"
 
-// Each returns 1 when every row is written, 0 after a reported write failure,
-// or the 0 / -1 with which GetLineProc stopped. The raster follows the header
+// FileWrite results besides the host's own stop values.
+constexpr LONG kWriteFailed = 0;  // after a report
+constexpr LONG kWriteComplete = 1;
+
+// Each returns kWriteComplete when every row is written, kWriteFailed after a
+// reported write failure, or the 0 / -1 with which GetLineProc stopped. The raster follows the header
 // at the file's current position.
 LONG WriteAsciiRaster(HFILE file, const BYTE* record, LONG_PTR writeContext, GetLineProc getLine,
                       const FormatConstants& format);

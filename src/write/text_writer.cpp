@@ -36,16 +36,16 @@ LONG WriteAsciiRaster(HFILE file, const BYTE* record, LONG_PTR writeContext, Get
             }
             if (!WritePending(file, out)) {
                 REPORT_FAILURE(ERR_WRITE, kSiteWriter);
-                return 0;
+                return kWriteFailed;
             }
         }
     }
     // Nothing pending: no pixels at all, or the last piece already ended the text.
-    if (out.pending == 0) return 1;
+    if (out.pending == 0) return kWriteComplete;
     textraster::AppendLineFeed(out);
     if (!WritePending(file, out)) {
         REPORT_FAILURE(ERR_WRITE, kSiteWriter);
-        return 0;
+        return kWriteFailed;
     }
-    return 1;
+    return kWriteComplete;
 }
