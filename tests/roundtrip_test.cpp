@@ -10,9 +10,6 @@
 
 namespace {
 
-using write_support::PixelBits;
-using write_support::Rows;
-
 struct Variant {
     FormatId format;
     int32_t asciiType;
@@ -32,16 +29,9 @@ struct Image {
 };
 
 Image RandomImage(FormatId id, int32_t width, int32_t height, unsigned seed) {
-    std::mt19937 random(seed);
-    size_t bytes = static_cast<size_t>(HostRowBytes(Format(id), width));
-    Image image{"random " + std::to_string(width) + "x" + std::to_string(height) + " seed " +
-                    std::to_string(seed),
-                width, height, Rows(static_cast<size_t>(height > 0 ? height : 0))};
-    for (std::vector<BYTE>& row : image.rows) {
-        row.resize(bytes);
-        for (BYTE& byte : row) byte = static_cast<BYTE>(random());
-    }
-    return image;
+    return {"random " + std::to_string(width) + "x" + std::to_string(height) + " seed " +
+                std::to_string(seed),
+            width, height, RandomRows(id, width, height, seed)};
 }
 
 // Images whose first raster byte in the file is a whitespace byte: binary PBM
@@ -79,63 +69,66 @@ std::vector<Image> Images(const Variant& variant) {
     return images;
 }
 
-std::string Hex(const std::vector<BYTE>& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (size_t i = 0; i < bytes.size() && i < 48; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 15];
-        hex += ' ';
-    }
-    return bytes.size() > 48 ? hex + "..." : hex;
+// Every image of every variant, one case each.
+struct RoundTripCase {
+    Variant variant;
+    Image image;
+};
+
+std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
+    return out << c.variant.name << ", " << c.image.name;
 }
 
-class RoundTripTest : public BenchTest {};
-
-TEST_F(RoundTripTest, RowsComeBackAsWritten) {
+std::vector<RoundTripCase> RoundTripCases() {
+    std::vector<RoundTripCase> cases;
     for (const Variant& variant : kVariants) {
-        for (const Image& image : Images(variant)) {
-            SCOPED_TRACE(std::string(variant.name) + ", " + image.name);
-            HostDoubles_Reset();
-            inject::Reset();
-            HGLOBAL record =
-                write_support::NewOwnRecord(variant.format, variant.asciiType, image.width, image.height);
-            write_support::ExportRun run = write_support::RunExport(variant.format, record, image.rows);
-            const int32_t dataOffset = RecordField32(record, Format(variant.format).dataOffsetAt);
-            FreeHostRecord(record);
-            if (run.result != 1) {
-                ADD_FAILURE() << "FileWrite: have " << run.result << ", want 1";
-                continue;
-            }
+        for (Image& image : Images(variant)) cases.push_back({variant, std::move(image)});
+    }
+    return cases;
+}
 
-            ImportResult imported = ImportBytes(variant.format, run.file);
-            if (imported.scan == 0 || imported.scan == -1) {
-                ADD_FAILURE() << "the scan of \"" << write_support::Shown(run.file.substr(0, 24))
-                              << "\": have " << imported.scan << ", want a record";
-                continue;
-            }
-            EXPECT_EQ(imported.read, 1) << "have " << imported.read << ", want 1";
-            EXPECT_TRUE(Reports().empty()) << "have " << Reports().size() << " reports, want none";
-            const BYTE* scanned = imported.record.data();
-            int32_t scannedOffset;
-            std::memcpy(&scannedOffset, scanned + Format(variant.format).dataOffsetAt, 4);
-            EXPECT_EQ(scannedOffset, dataOffset)
-                << "have raster at " << scannedOffset << ", want " << dataOffset;
-            int32_t scannedAscii;
-            std::memcpy(&scannedAscii, scanned + write_support::kAsciiTypeAt, 4);
-            EXPECT_EQ(scannedAscii, variant.asciiType);
+class RoundTrip : public BenchTest, public testing::WithParamInterface<RoundTripCase> {};
 
-            EXPECT_EQ(imported.rows.size(), image.rows.size())
-                << "have " << imported.rows.size() << " rows, want " << image.rows.size();
-            for (size_t r = 0; r < image.rows.size() && r < imported.rows.size(); ++r) {
-                EXPECT_EQ(imported.rows[r].width, image.width);
-                std::vector<BYTE> have = PixelBits(imported.rows[r].bytes, variant.format, image.width);
-                std::vector<BYTE> want = PixelBits(image.rows[r], variant.format, image.width);
-                EXPECT_TRUE(have == want)
-                    << "row " << r << ": have " << Hex(have) << ", want " << Hex(want);
-            }
-        }
+TEST_P(RoundTrip, RowsComeBackAsWritten) {
+    const Variant& variant = GetParam().variant;
+    const Image& image = GetParam().image;
+    HGLOBAL record =
+        write_support::NewOwnRecord(variant.format, variant.asciiType, image.width, image.height);
+    write_support::ExportRun run = write_support::RunExport(variant.format, record, image.rows);
+    const uint32_t dataOffsetAt = offsets::kDataOffsetAt[variant.format];
+    const int32_t dataOffset = RecordField32(record, dataOffsetAt);
+    FreeHostRecord(record);
+    ASSERT_EQ(run.result, 1) << "FileWrite: have " << run.result << ", want 1";
+
+    ImportResult imported = ImportBytes(variant.format, run.file);
+    ASSERT_TRUE(imported.scan != 0 && imported.scan != -1)
+        << "the scan of \"" << Shown(run.file, 24) << "\": have " << imported.scan
+        << ", want a record";
+    EXPECT_EQ(imported.read, 1) << "have " << imported.read << ", want 1";
+    ExpectNoReport();
+    const BYTE* scanned = imported.record.data();
+    int32_t scannedOffset;
+    std::memcpy(&scannedOffset, scanned + dataOffsetAt, 4);
+    EXPECT_EQ(scannedOffset, dataOffset) << "have raster at " << scannedOffset << ", want " << dataOffset;
+    int32_t scannedAscii;
+    std::memcpy(&scannedAscii, scanned + offsets::kAsciiTypeAt, 4);
+    EXPECT_EQ(scannedAscii, variant.asciiType);
+
+    EXPECT_EQ(imported.rows.size(), image.rows.size())
+        << "have " << imported.rows.size() << " rows, want " << image.rows.size();
+    for (size_t r = 0; r < image.rows.size() && r < imported.rows.size(); ++r) {
+        EXPECT_EQ(imported.rows[r].width, image.width);
+        std::vector<BYTE> have = PixelBits(imported.rows[r].bytes, variant.format, image.width);
+        std::vector<BYTE> want = PixelBits(image.rows[r], variant.format, image.width);
+        EXPECT_TRUE(have == want) << "row " << r << ": have \"" << Shown(have, 48) << "\", want \""
+                                  << Shown(want, 48) << "\"";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, RoundTrip, testing::ValuesIn(RoundTripCases()),
+                         [](const testing::TestParamInfo<RoundTripCase>& info) {
+                             return TestName(std::string(info.param.variant.name) + " " +
+                                             info.param.image.name);
+                         });
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The output-mode setting: what a stored value means when FileWrite adopts a
 // foreign record, and what a store puts into the host's ini file.
-#include <cstdio>
 #include <string>
 
 #include "harness/harness.h"
@@ -21,15 +20,17 @@ struct ReadCase {
     char wantDigit;   // of the magic written
 };
 
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
+
 const ReadCase kReadCases[] = {
     {"no file", FMT_PBM, nullptr, '4'},
     {"no section", FMT_PBM, "[K32_PGM]\r\nAsciiType=1\r\n", '4'},
     {"no key", FMT_PBM, "[K32_PBM]\r\nOther=1\r\n", '4'},
-    {"1", FMT_PBM, "[K32_PBM]\r\nAsciiType=1\r\n", '1'},
-    {"0", FMT_PBM, "[K32_PBM]\r\nAsciiType=0\r\n", '4'},
-    {"2", FMT_PBM, "[K32_PBM]\r\nAsciiType=2\r\n", '4'},
-    {"-1", FMT_PBM, "[K32_PBM]\r\nAsciiType=-1\r\n", '4'},
-    {"abc", FMT_PBM, "[K32_PBM]\r\nAsciiType=abc\r\n", '4'},
+    {"value 1", FMT_PBM, "[K32_PBM]\r\nAsciiType=1\r\n", '1'},
+    {"value 0", FMT_PBM, "[K32_PBM]\r\nAsciiType=0\r\n", '4'},
+    {"value 2", FMT_PBM, "[K32_PBM]\r\nAsciiType=2\r\n", '4'},
+    {"value minus 1", FMT_PBM, "[K32_PBM]\r\nAsciiType=-1\r\n", '4'},
+    {"value abc", FMT_PBM, "[K32_PBM]\r\nAsciiType=abc\r\n", '4'},
     {"PGM reads its own section", FMT_PGM,
      "[K32_PBM]\r\nAsciiType=0\r\n[K32_PGM]\r\nAsciiType=1\r\n[K32_PPM]\r\nAsciiType=0\r\n", '2'},
     {"PPM reads its own section", FMT_PPM,
@@ -37,26 +38,27 @@ const ReadCase kReadCases[] = {
     {"PPM, 1", FMT_PPM, "[K32_PPM]\r\nAsciiType=1\r\n", '3'},
 };
 
-class SettingTest : public BenchTest {};
+class ForeignRecordSetting : public BenchTest, public testing::WithParamInterface<ReadCase> {};
 
-TEST_F(SettingTest, ForeignRecordTakesTheStoredVariant) {
-    for (const ReadCase& c : kReadCases) {
-        SCOPED_TRACE(c.name);
-        HostDoubles_Reset();
-        TempFile ini(c.ini != nullptr ? c.ini : "");
-        if (c.ini == nullptr) std::remove(ini.path().c_str());
-        HostDoubles_SetIniPath(ini.path().c_str());
-        HGLOBAL record = NewHostRecord(748);
-        SetRecordField32(record, write_support::kSignatureAt, static_cast<int32_t>(kForeignSignature));
-        write_support::ExportRun run = write_support::RunExport(c.format, record, {});
-        EXPECT_EQ(run.result, 1);
-        ASSERT_GE(run.file.size(), 2u);
-        EXPECT_EQ(run.file[1], c.wantDigit) << "have P" << run.file[1] << ", want P" << c.wantDigit;
-        bool text = c.wantDigit <= '3';
-        EXPECT_EQ(RecordField32(record, write_support::kAsciiTypeAt), text ? 1 : 0);
-        FreeHostRecord(record);
-    }
+TEST_P(ForeignRecordSetting, ChoosesTheVariantWritten) {
+    const ReadCase& c = GetParam();
+    TempFile ini = FileOrAbsent(c.ini);
+    HostDoubles_SetIniPath(ini.path().c_str());
+    HGLOBAL record = NewHostRecord(748);
+    SetRecordField32(record, offsets::kSignatureAt, static_cast<int32_t>(kForeignSignature));
+    write_support::ExportRun run = write_support::RunExport(c.format, record, {});
+    EXPECT_EQ(run.result, 1);
+    ASSERT_GE(run.file.size(), 2u);
+    EXPECT_EQ(run.file[1], c.wantDigit) << "have P" << run.file[1] << ", want P" << c.wantDigit;
+    bool text = c.wantDigit <= '3';
+    EXPECT_EQ(RecordField32(record, offsets::kAsciiTypeAt), text ? 1 : 0);
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, ForeignRecordSetting, testing::ValuesIn(kReadCases),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
 #ifndef _WIN32
 // The store is reached directly here; in the real module only the dialog makes it.
@@ -68,12 +70,16 @@ struct StoreCase {
     const char* wantAfter;
 };
 
+std::ostream& operator<<(std::ostream& out, const StoreCase& c) { return out << c.name; }
+
+const char* const kSections[] = {"K32_PBM", "K32_PGM", "K32_PPM"};
+
 const char kThreeSections[] =
     "[K32_PBM]\r\nAsciiType=1\r\n[K32_PGM]\r\nAsciiType=1\r\n[K32_PPM]\r\nAsciiType=1\r\n";
 
 const StoreCase kStoreCases[] = {
     {"5 is stored as 1", FMT_PGM, 5, nullptr, "1"},
-    {"-1 is stored as 1", FMT_PBM, -1, nullptr, "1"},
+    {"minus 1 is stored as 1", FMT_PBM, -1, nullptr, "1"},
     {"0 is stored as 0", FMT_PPM, 0, nullptr, "0"},
     {"an existing value is replaced", FMT_PGM, 0, kThreeSections, "0"},
 };
@@ -84,34 +90,35 @@ std::string StoredText(const char* section, const std::string& path) {
     return text;
 }
 
-TEST_F(SettingTest, StoreWritesOnlyItsOwnSection) {
-    for (const StoreCase& c : kStoreCases) {
-        SCOPED_TRACE(c.name);
-        HostDoubles_Reset();
-        TempFile ini(c.before != nullptr ? c.before : "");
-        if (c.before == nullptr) std::remove(ini.path().c_str());
-        HostDoubles_SetIniPath(ini.path().c_str());
-        std::string others[kFormatCount];
-        for (int id = 0; id < kFormatCount; ++id) {
-            others[id] = StoredText(kFormats[id].iniSection, ini.path());
-        }
+class StoreSetting : public BenchTest, public testing::WithParamInterface<StoreCase> {};
 
-        StoreAsciiTypeSetting(Format(c.format), c.choice);
+TEST_P(StoreSetting, WritesOnlyItsOwnSection) {
+    const StoreCase& c = GetParam();
+    TempFile ini = FileOrAbsent(c.before);
+    HostDoubles_SetIniPath(ini.path().c_str());
+    std::string others[kFormatCount];
+    for (int id = 0; id < kFormatCount; ++id) others[id] = StoredText(kSections[id], ini.path());
 
-        for (int id = 0; id < kFormatCount; ++id) {
-            std::string have = StoredText(kFormats[id].iniSection, ini.path());
-            std::string want = id == c.format ? c.wantAfter : others[id];
-            EXPECT_EQ(have, want) << kFormats[id].iniSection << ": have \"" << have << "\", want \""
-                                  << want << "\"";
-        }
-        std::vector<HostCall> lookups = HostCalls(HOST_GET_INI_NAME);
-        ASSERT_EQ(lookups.size(), 1u);
-        EXPECT_EQ(lookups[0].args[1], 260);
-        int readBack = ReadAsciiTypeSetting(Format(c.format));
-        int wantRead = std::string(c.wantAfter) == "1" ? 1 : 0;
-        EXPECT_EQ(readBack, wantRead) << "have " << readBack << ", want " << wantRead;
+    StoreAsciiTypeSetting(Format(c.format), c.choice);
+
+    for (int id = 0; id < kFormatCount; ++id) {
+        std::string have = StoredText(kSections[id], ini.path());
+        std::string want = id == c.format ? c.wantAfter : others[id];
+        EXPECT_EQ(have, want) << kSections[id] << ": have \"" << have << "\", want \"" << want
+                              << "\"";
     }
+    std::vector<HostCall> lookups = HostCalls(HOST_GET_INI_NAME);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].args[1], 260);
+    int readBack = ReadAsciiTypeSetting(Format(c.format));
+    int wantRead = std::string(c.wantAfter) == "1" ? 1 : 0;
+    EXPECT_EQ(readBack, wantRead) << "have " << readBack << ", want " << wantRead;
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, StoreSetting, testing::ValuesIn(kStoreCases),
+                         [](const testing::TestParamInfo<StoreCase>& info) {
+                             return TestName(info.param.name);
+                         });
 #endif
 
 }  // namespace

@@ -11,10 +11,6 @@
 
 namespace {
 
-using write_support::Repeat;
-using write_support::Rows;
-using write_support::Shown;
-
 struct ExampleCase {
     const char* name;
     FormatId format;
@@ -25,11 +21,7 @@ struct ExampleCase {
     std::string want;   // the whole file
 };
 
-std::string Raw(std::initializer_list<int> bytes) {
-    std::string raw;
-    for (int byte : bytes) raw += static_cast<char>(byte);
-    return raw;
-}
+std::ostream& operator<<(std::ostream& out, const ExampleCase& c) { return out << c.name; }
 
 std::vector<ExampleCase> ExampleCases() {
     std::vector<BYTE> row300(300);
@@ -65,16 +57,16 @@ std::vector<ExampleCase> ExampleCases() {
         {"P2 negative width: no raster text", FMT_PGM, 1, -3, 2, {{}, {}}, "P2\n-3 2\n255\n"},
         {"any non-zero asciiType is text", FMT_PGM, 2, 1, 1, {{9}}, "P2\n1 1\n255\n9 \n"},
         // Binary variants.
-        {"P4 3x2", FMT_PBM, 0, 3, 2, {{0xA0}, {0x40}}, "P4\n3 2\n" + Raw({0x5F, 0xBF})},
+        {"P4 3x2", FMT_PBM, 0, 3, 2, {{0xA0}, {0x40}}, "P4\n3 2\n" + RawBytes({0x5F, 0xBF})},
         {"P4 10x1 inverts the padding too", FMT_PBM, 0, 10, 1, {{0xFF, 0xC0}},
-         "P4\n10 1\n" + Raw({0x00, 0x3F})},
+         "P4\n10 1\n" + RawBytes({0x00, 0x3F})},
         {"P5 3x2", FMT_PGM, 0, 3, 2, {{0, 128, 255}, {7, 64, 200}},
-         "P5\n3 2\n255\n" + Raw({0x00, 0x80, 0xFF, 0x07, 0x40, 0xC8})},
+         "P5\n3 2\n255\n" + RawBytes({0x00, 0x80, 0xFF, 0x07, 0x40, 0xC8})},
         {"P6 2x1", FMT_PPM, 0, 2, 1, {{255, 0, 10, 1, 2, 3}},
-         "P6\n2 1\n255\n" + Raw({0xFF, 0x00, 0x0A, 0x01, 0x02, 0x03})},
-        {"P4 width 8: one byte per row", FMT_PBM, 0, 8, 1, {{0xF0}}, "P4\n8 1\n" + Raw({0x0F})},
+         "P6\n2 1\n255\n" + RawBytes({0xFF, 0x00, 0x0A, 0x01, 0x02, 0x03})},
+        {"P4 width 8: one byte per row", FMT_PBM, 0, 8, 1, {{0xF0}}, "P4\n8 1\n" + RawBytes({0x0F})},
         {"P4 width 9: two bytes per row", FMT_PBM, 0, 9, 1, {{0xAA, 0x80}},
-         "P4\n9 1\n" + Raw({0x55, 0x7F})},
+         "P4\n9 1\n" + RawBytes({0x55, 0x7F})},
         {"P6 100 pixels: 300 bytes unchanged", FMT_PPM, 0, 100, 1, {row300},
          "P6\n100 1\n255\n" + raw300},
         {"P5 width 0: empty rows", FMT_PGM, 0, 0, 2, {{}, {}}, "P5\n0 2\n255\n"},
@@ -96,36 +88,39 @@ LONG WantFlags(LONG row, LONG height) {
 
 class WriteExamplesTest : public BenchTest {};
 
-TEST_F(WriteExamplesTest, WholeFiles) {
-    for (const ExampleCase& c : ExampleCases()) {
-        SCOPED_TRACE(c.name);
-        HostDoubles_Reset();
-        inject::Reset();
-        HGLOBAL record = write_support::NewOwnRecord(c.format, c.asciiType, c.width, c.height);
-        write_support::ExportRun run = write_support::RunExport(c.format, record, c.rows);
+class WholeFile : public BenchTest, public testing::WithParamInterface<ExampleCase> {};
 
-        EXPECT_EQ(run.result, 1) << "have " << run.result << ", want 1";
-        EXPECT_EQ(run.file, c.want) << "have \"" << Shown(run.file) << "\", want \""
-                                    << Shown(c.want) << "\"";
-        EXPECT_TRUE(Reports().empty()) << "have " << Reports().size() << " reports, want none";
-        EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "the write path allocates nothing";
-        EXPECT_EQ(LockCount(record), 0);
+TEST_P(WholeFile, IsWrittenAsItShould) {
+    const ExampleCase& c = GetParam();
+    HGLOBAL record = write_support::NewOwnRecord(c.format, c.asciiType, c.width, c.height);
+    write_support::ExportRun run = write_support::RunExport(c.format, record, c.rows);
 
-        size_t wantRequests = c.height > 0 ? static_cast<size_t>(c.height) : 0;
-        ASSERT_EQ(run.requests.size(), wantRequests)
-            << "have " << run.requests.size() << " rows requested, want " << wantRequests;
-        for (size_t row = 0; row < run.requests.size(); ++row) {
-            const LONG* args = run.requests[row].args;
-            const LONG want[8] = {run.context, 0, static_cast<LONG>(row), c.width, 1,
-                                  WantFlags(static_cast<LONG>(row), c.height), -1, 7};
-            for (int i = 0; i < 8; ++i) {
-                EXPECT_EQ(args[i], want[i]) << "row " << row << " argument " << i + 1 << ": have "
-                                            << args[i] << ", want " << want[i];
-            }
+    EXPECT_EQ(run.result, 1) << "have " << run.result << ", want 1";
+    EXPECT_EQ(run.file, c.want) << "have \"" << Shown(run.file) << "\", want \"" << Shown(c.want)
+                                << "\"";
+    ExpectNoReport();
+    EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "the write path allocates nothing";
+    EXPECT_EQ(LockCount(record), 0);
+
+    size_t wantRequests = c.height > 0 ? static_cast<size_t>(c.height) : 0;
+    ASSERT_EQ(run.requests.size(), wantRequests)
+        << "have " << run.requests.size() << " rows requested, want " << wantRequests;
+    for (size_t row = 0; row < run.requests.size(); ++row) {
+        const LONG* args = run.requests[row].args;
+        const LONG want[8] = {run.context, 0, static_cast<LONG>(row), c.width, 1,
+                              WantFlags(static_cast<LONG>(row), c.height), -1, 7};
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(args[i], want[i]) << "row " << row << " argument " << i + 1 << ": have "
+                                        << args[i] << ", want " << want[i];
         }
-        FreeHostRecord(record);
     }
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, WholeFile, testing::ValuesIn(ExampleCases()),
+                         [](const testing::TestParamInfo<ExampleCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
 // The text writers' sample texts are what "%d" and a blank make of each byte.
 TEST_F(WriteExamplesTest, SampleTextsAreDecimal) {

@@ -3,7 +3,6 @@
 // its one report and what the file then holds.
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,24 +11,6 @@
 #include "write_support.h"
 
 namespace {
-
-using write_support::Repeat;
-using write_support::Rows;
-using write_support::Shown;
-
-Rows Filled(FormatId id, int32_t width, int32_t height, BYTE value) {
-    size_t bytes = static_cast<size_t>(HostRowBytes(Format(id), width));
-    return Rows(static_cast<size_t>(height), std::vector<BYTE>(bytes, value));
-}
-
-Rows Random(FormatId id, int32_t width, int32_t height, unsigned seed) {
-    std::mt19937 random(seed);
-    Rows rows = Filled(id, width, height, 0);
-    for (std::vector<BYTE>& row : rows) {
-        for (BYTE& byte : row) byte = static_cast<BYTE>(random());
-    }
-    return rows;
-}
 
 // `count` copies of a token with its blank, a line feed after every `perLine`
 // of them, and the final line feed.
@@ -67,7 +48,7 @@ constexpr int32_t kTall = 10;
 const char kWideHeader[] = "P2\n100 10\n255\n";
 
 TEST_F(WritePiecesTest, PiecesOfAllSamples255) {
-    Rows rows = Filled(FMT_PGM, kWide, kTall, 255);
+    Rows rows = FilledRows(FMT_PGM, kWide, kTall, 255);
     Written full = Write(FMT_PGM, 1, kWide, kTall, rows);
     std::string want = kWideHeader + LinedText("255 ", kWide * kTall, 18);
     EXPECT_EQ(full.result, 1);
@@ -82,12 +63,13 @@ std::vector<std::string> MeasurePieces(FormatId id, int32_t width, int32_t heigh
                                        const Rows& rows, const std::string& full, int writes) {
     std::vector<size_t> ends{0};
     for (int nth = 2; nth <= writes; ++nth) {
+        SCOPED_TRACE("write " + std::to_string(nth) + " cut");
         inject::Reset();
         HostDoubles_Reset();
         inject::ShortCall(Api::Lwrite, nth, 0);
         Written cut = Write(id, 1, width, height, rows);
-        EXPECT_EQ(cut.result, 0) << "write " << nth << " cut: have " << cut.result << ", want 0";
-        EXPECT_EQ(Reports().size(), 1u) << "write " << nth << " cut";
+        EXPECT_EQ(cut.result, 0) << "have " << cut.result << ", want 0";
+        ExpectOneReport(4021, 796, 4);
         EXPECT_EQ(full.compare(0, cut.file.size(), cut.file), 0)
             << "write " << nth << " cut: the file is not the start of the whole text";
         ends.push_back(cut.file.size());
@@ -110,191 +92,228 @@ size_t LengthBeforeLastToken(const std::string& piece, int samplesPerToken) {
     return end;
 }
 
-TEST_F(WritePiecesTest, PiecesOfRandomImages) {
-    struct PieceCase {
-        FormatId format;
-        int32_t width;
-        int32_t height;
-        unsigned seed;
-        size_t longest;  // 1999 pending, then the largest token with its blank and a line feed
-    };
-    const PieceCase cases[] = {
-        {FMT_PBM, 333, 40, 11, 1999 + 2 + 1},
-        {FMT_PGM, 257, 30, 12, 1999 + 4 + 1},
-        {FMT_PPM, 101, 25, 13, 1999 + 12 + 1},
-    };
-    for (const PieceCase& c : cases) {
-        SCOPED_TRACE(Format(c.format).name);
-        HostDoubles_Reset();
-        inject::Reset();
-        Rows rows = Random(c.format, c.width, c.height, c.seed);
-        Written full = Write(c.format, 1, c.width, c.height, rows);
-        ASSERT_EQ(full.result, 1);
-        // The magic's line, the size line and, where the format has one, the maximum value's.
-        size_t headerEnd = 0;
-        for (int line = 0; line < Format(c.format).headerNumbers; ++line) {
-            headerEnd = full.file.find('\n', headerEnd) + 1;
-        }
-        const std::string header = full.file.substr(0, headerEnd);
-        std::vector<std::string> pieces =
-            MeasurePieces(c.format, c.width, c.height, rows, full.file, full.writes);
-        ASSERT_GE(pieces.size(), 3u);
-        EXPECT_EQ(pieces.front(), header) << "the header is written by itself";
-        pieces.erase(pieces.begin());
-        int samplesPerToken = Format(c.format).samplesPerPixel == 3 ? 3 : 1;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            const std::string& piece = pieces[i];
-            SCOPED_TRACE("piece " + std::to_string(i + 1) + " of " + std::to_string(pieces.size()));
-            ASSERT_FALSE(piece.empty());
-            bool last = i + 1 == pieces.size();
-            size_t longest = last ? c.longest + 1 : c.longest;  // the final line feed
-            EXPECT_LE(piece.size(), longest) << "have " << piece.size() << " bytes";
-            if (last) {
-                EXPECT_EQ(piece.back(), '\n') << "the text ends with a line feed";
-            } else {
-                EXPECT_GE(piece.size(), 2000u) << "have " << piece.size() << " bytes";
-                EXPECT_TRUE(piece.back() == ' ' || piece.back() == '\n')
-                    << "a piece ends behind a token; have \"" << Shown(piece.substr(piece.size() - 8))
-                    << "\"";
-                size_t before = LengthBeforeLastToken(piece, samplesPerToken);
-                EXPECT_LT(before, 2000u) << "have " << before << " bytes before the last token";
-            }
+struct PieceCase {
+    const char* name;
+    FormatId format;
+    int32_t width;
+    int32_t height;
+    unsigned seed;
+    size_t longest;  // 1999 pending, then the largest token with its blank and a line feed
+};
+
+std::ostream& operator<<(std::ostream& out, const PieceCase& c) { return out << c.name; }
+
+const PieceCase kPieceCases[] = {
+    {"P1", FMT_PBM, 333, 40, 11, 1999 + 2 + 1},
+    {"P2", FMT_PGM, 257, 30, 12, 1999 + 4 + 1},
+    {"P3", FMT_PPM, 101, 25, 13, 1999 + 12 + 1},
+};
+
+class RandomImagePieces : public BenchTest, public testing::WithParamInterface<PieceCase> {};
+
+TEST_P(RandomImagePieces, EndBehindATokenFromTwoThousandBytesOn) {
+    const PieceCase& c = GetParam();
+    Rows rows = RandomRows(c.format, c.width, c.height, c.seed);
+    Written full = Write(c.format, 1, c.width, c.height, rows);
+    ASSERT_EQ(full.result, 1);
+    // The magic's line, the size line and, where the format has one, the maximum value's.
+    const int headerLines = c.format == FMT_PBM ? 2 : 3;
+    size_t headerEnd = 0;
+    for (int line = 0; line < headerLines; ++line) headerEnd = full.file.find('\n', headerEnd) + 1;
+    const std::string header = full.file.substr(0, headerEnd);
+    std::vector<std::string> pieces =
+        MeasurePieces(c.format, c.width, c.height, rows, full.file, full.writes);
+    ASSERT_GE(pieces.size(), 3u);
+    EXPECT_EQ(pieces.front(), header) << "the header is written by itself";
+    pieces.erase(pieces.begin());
+    const int samplesPerToken = c.format == FMT_PPM ? 3 : 1;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
+        SCOPED_TRACE("piece " + std::to_string(i + 1) + " of " + std::to_string(pieces.size()));
+        ASSERT_FALSE(piece.empty());
+        bool last = i + 1 == pieces.size();
+        size_t longest = last ? c.longest + 1 : c.longest;  // the final line feed
+        EXPECT_LE(piece.size(), longest) << "have " << piece.size() << " bytes";
+        if (last) {
+            EXPECT_EQ(piece.back(), '\n') << "the text ends with a line feed";
+        } else {
+            EXPECT_GE(piece.size(), 2000u) << "have " << piece.size() << " bytes";
+            EXPECT_TRUE(piece.back() == ' ' || piece.back() == '\n')
+                << "a piece ends behind a token; have \"" << Shown(piece.substr(piece.size() - 8))
+                << "\"";
+            size_t before = LengthBeforeLastToken(piece, samplesPerToken);
+            EXPECT_LT(before, 2000u) << "have " << before << " bytes before the last token";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, RandomImagePieces, testing::ValuesIn(kPieceCases),
+                         [](const testing::TestParamInfo<PieceCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
 // When the last pixel fills a piece, the final line feed goes with it: no
 // further write follows.
-TEST_F(WritePiecesTest, PieceEndsOnTheLastPixel) {
-    struct LastPixelCase {
-        const char* name;
-        FormatId format;
-        int32_t width;
-        int32_t height;
-        BYTE fill;
-        std::string want;
-    };
-    const LastPixelCase cases[] = {
-        // 986 tokens of 2 bytes and 28 line feeds: exactly 2000.
-        {"P1 986 pixels", FMT_PBM, 34, 29, 0xFF, "P1\n34 29\n" + LinedText("0 ", 986, 35)},
-        // 494 tokens of 4 bytes and 27 line feeds: 2003.
-        {"P2 494 samples", FMT_PGM, 26, 19, 255, "P2\n26 19\n255\n" + LinedText("255 ", 494, 18)},
-    };
-    for (const LastPixelCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        inject::Reset();
-        Written written = Write(c.format, 1, c.width, c.height, Filled(c.format, c.width, c.height, c.fill));
-        EXPECT_EQ(written.result, 1);
-        EXPECT_EQ(written.file, c.want) << "have \"" << Shown(written.file) << "\", want \""
-                                        << Shown(c.want) << "\"";
-        EXPECT_EQ(written.writes, 2) << "have " << written.writes
-                                     << " writes, want the header and one piece";
-    }
+struct LastPixelCase {
+    const char* name;
+    FormatId format;
+    int32_t width;
+    int32_t height;
+    BYTE fill;
+    std::string want;
+};
+
+std::ostream& operator<<(std::ostream& out, const LastPixelCase& c) { return out << c.name; }
+
+const LastPixelCase kLastPixelCases[] = {
+    // 986 tokens of 2 bytes and 28 line feeds: exactly 2000.
+    {"P1 986 pixels", FMT_PBM, 34, 29, 0xFF, "P1\n34 29\n" + LinedText("0 ", 986, 35)},
+    // 494 tokens of 4 bytes and 27 line feeds: 2003.
+    {"P2 494 samples", FMT_PGM, 26, 19, 255, "P2\n26 19\n255\n" + LinedText("255 ", 494, 18)},
+};
+
+class PieceEndsOnTheLastPixel : public BenchTest,
+                                public testing::WithParamInterface<LastPixelCase> {};
+
+TEST_P(PieceEndsOnTheLastPixel, TakesTheFinalLineFeed) {
+    const LastPixelCase& c = GetParam();
+    Written written =
+        Write(c.format, 1, c.width, c.height, FilledRows(c.format, c.width, c.height, c.fill));
+    EXPECT_EQ(written.result, 1);
+    EXPECT_EQ(written.file, c.want) << "have \"" << Shown(written.file) << "\", want \""
+                                    << Shown(c.want) << "\"";
+    EXPECT_EQ(written.writes, 2) << "have " << written.writes
+                                 << " writes, want the header and one piece";
 }
 
-TEST_F(WritePiecesTest, HostStops) {
-    struct StopCase {
-        const char* name;
-        FormatId format;
-        int32_t asciiType;
-        int32_t width;
-        int32_t height;
-        LONG stopRow;
-        LONG_PTR stopValue;
-        size_t wantFileBytes;  // the start of the whole file that is written
-    };
-    const size_t wideHeader = sizeof kWideHeader - 1;
-    const StopCase cases[] = {
-        {"text, before the first piece", FMT_PGM, 1, kWide, kTall, 4, 0, wideHeader},
-        {"text, 0 after the first piece", FMT_PGM, 1, kWide, kTall, 5, 0, wideHeader + 2003},
-        {"text, -1 in the last row", FMT_PGM, 1, kWide, kTall, 9, -1, wideHeader + 2003},
-        {"text, 0 at the first row", FMT_PPM, 1, 2, 2, 0, 0, 11},
-        {"P5, -1 at the fourth row", FMT_PGM, 0, 4, 6, 3, -1, 11 + 3 * 4},
-        {"P4, 0 at the third row", FMT_PBM, 0, 12, 5, 2, 0, 8 + 2 * 2},
-        {"P6, -1 at the last row", FMT_PPM, 0, 2, 3, 2, -1, 11 + 2 * 6},
-    };
-    for (const StopCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Rows rows = Filled(c.format, c.width, c.height, c.format == FMT_PBM ? 0x5A : 255);
-        HostDoubles_Reset();
-        inject::Reset();
-        Written full = Write(c.format, c.asciiType, c.width, c.height, rows);
-        ASSERT_EQ(full.result, 1);
-        HostDoubles_Reset();
-        inject::Reset();
-        LONG stopRow = c.stopRow;
-        LONG_PTR stopValue = c.stopValue;
-        Written stopped = Write(c.format, c.asciiType, c.width, c.height, rows,
-                                [=](LONG row) { return row == stopRow ? stopValue : 1; });
-        EXPECT_EQ(stopped.result, c.stopValue) << "have " << stopped.result << ", want " << c.stopValue;
-        EXPECT_TRUE(Reports().empty()) << "a stop by the host is not reported";
-        EXPECT_EQ(stopped.requests, static_cast<size_t>(c.stopRow) + 1);
-        std::string want = full.file.substr(0, c.wantFileBytes);
-        EXPECT_EQ(stopped.file, want) << "have " << stopped.file.size() << " bytes \""
-                                      << Shown(stopped.file.substr(0, 40)) << "...\", want "
-                                      << want.size();
-    }
+INSTANTIATE_TEST_SUITE_P(Pieces, PieceEndsOnTheLastPixel, testing::ValuesIn(kLastPixelCases),
+                         [](const testing::TestParamInfo<LastPixelCase>& info) {
+                             return TestName(info.param.name);
+                         });
+
+struct StopCase {
+    const char* name;
+    FormatId format;
+    int32_t asciiType;
+    int32_t width;
+    int32_t height;
+    LONG stopRow;
+    LONG_PTR stopValue;
+    size_t wantFileBytes;  // the start of the whole file that is written
+};
+
+std::ostream& operator<<(std::ostream& out, const StopCase& c) { return out << c.name; }
+
+constexpr size_t kWideHeaderSize = sizeof kWideHeader - 1;
+
+const StopCase kStopCases[] = {
+    {"text, before the first piece", FMT_PGM, 1, kWide, kTall, 4, 0, kWideHeaderSize},
+    {"text, 0 after the first piece", FMT_PGM, 1, kWide, kTall, 5, 0, kWideHeaderSize + 2003},
+    {"text, -1 in the last row", FMT_PGM, 1, kWide, kTall, 9, -1, kWideHeaderSize + 2003},
+    {"text, 0 at the first row", FMT_PPM, 1, 2, 2, 0, 0, 11},
+    {"P5, -1 at the fourth row", FMT_PGM, 0, 4, 6, 3, -1, 11 + 3 * 4},
+    {"P4, 0 at the third row", FMT_PBM, 0, 12, 5, 2, 0, 8 + 2 * 2},
+    {"P6, -1 at the last row", FMT_PPM, 0, 2, 3, 2, -1, 11 + 2 * 6},
+};
+
+class HostStops : public BenchTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(HostStops, FileEndsWhereTheStopCame) {
+    const StopCase& c = GetParam();
+    Rows rows = FilledRows(c.format, c.width, c.height, c.format == FMT_PBM ? 0x5A : 255);
+    Written full = Write(c.format, c.asciiType, c.width, c.height, rows);
+    ASSERT_EQ(full.result, 1);
+    HostDoubles_Reset();
+    inject::Reset();
+    LONG stopRow = c.stopRow;
+    LONG_PTR stopValue = c.stopValue;
+    Written stopped = Write(c.format, c.asciiType, c.width, c.height, rows,
+                            [=](LONG row) { return row == stopRow ? stopValue : 1; });
+    EXPECT_EQ(stopped.result, c.stopValue) << "have " << stopped.result << ", want " << c.stopValue;
+    ExpectNoReport();
+    EXPECT_EQ(stopped.requests, static_cast<size_t>(c.stopRow) + 1);
+    std::string want = full.file.substr(0, c.wantFileBytes);
+    EXPECT_EQ(stopped.file, want) << "have " << stopped.file.size() << " bytes \""
+                                  << Shown(stopped.file, 40) << "\", want " << want.size();
 }
 
-TEST_F(WritePiecesTest, ShortAndFailedWrites) {
-    struct FailureCase {
-        const char* name;
-        const char* site;  // cases of one site report from one line, other sites from others
-        FormatId format;
-        int32_t asciiType;
-        int32_t width;
-        int32_t height;
-        bool fail;         // the write fails outright, else it transfers `bytes`
-        int nth;           // which _lwrite, the header being the first
-        long bytes;
-        int wantGroup;
-        size_t wantFileBytes;
-        size_t wantRequests;
-    };
-    const size_t wideHeader = sizeof kWideHeader - 1;
-    const FailureCase cases[] = {
-        {"header short", "header", FMT_PGM, 0, 3, 2, false, 1, 2, 2, 2, 0},
-        {"header fails", "header", FMT_PPM, 1, 3, 2, true, 1, 0, 2, 0, 0},
-        {"first piece short", "piece", FMT_PGM, 1, kWide, kTall, false, 2, 100, 4, wideHeader + 100, 5},
-        {"second piece fails", "piece", FMT_PGM, 1, kWide, kTall, true, 3, 0, 4, wideHeader + 2003, 10},
-        {"final piece short", "final piece", FMT_PGM, 1, kWide, kTall, false, 4, 10, 4,
-         wideHeader + 4006 + 10, 10},
-        {"only piece fails", "final piece", FMT_PBM, 1, 3, 2, true, 2, 0, 4, 7, 2},
-        {"P5 fifth row short", "row", FMT_PGM, 0, 4, 6, false, 6, 1, 4, 11 + 4 * 4 + 1, 5},
-        {"P4 first row fails", "row", FMT_PBM, 0, 16, 3, true, 2, 0, 4, 8, 1},
-        {"P6 second row short", "row", FMT_PPM, 0, 2, 2, false, 3, 5, 4, 11 + 6 + 5, 2},
-    };
+INSTANTIATE_TEST_SUITE_P(Writers, HostStops, testing::ValuesIn(kStopCases),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                             return TestName(info.param.name);
+                         });
+
+struct FailureCase {
+    const char* name;
+    const char* site;  // cases of one site report from one line, other sites from others
+    FormatId format;
+    int32_t asciiType;
+    int32_t width;
+    int32_t height;
+    bool fail;         // the write fails outright, else it transfers `bytes`
+    int nth;           // which _lwrite, the header being the first
+    long bytes;
+    int wantGroup;
+    size_t wantFileBytes;
+    size_t wantRequests;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+
+const FailureCase kFailureCases[] = {
+    {"header short", "header", FMT_PGM, 0, 3, 2, false, 1, 2, 2, 2, 0},
+    {"header fails", "header", FMT_PPM, 1, 3, 2, true, 1, 0, 2, 0, 0},
+    {"first piece short", "piece", FMT_PGM, 1, kWide, kTall, false, 2, 100, 4, kWideHeaderSize + 100,
+     5},
+    {"second piece fails", "piece", FMT_PGM, 1, kWide, kTall, true, 3, 0, 4, kWideHeaderSize + 2003,
+     10},
+    {"final piece short", "final piece", FMT_PGM, 1, kWide, kTall, false, 4, 10, 4,
+     kWideHeaderSize + 4006 + 10, 10},
+    {"only piece fails", "final piece", FMT_PBM, 1, 3, 2, true, 2, 0, 4, 7, 2},
+    {"P5 fifth row short", "row", FMT_PGM, 0, 4, 6, false, 6, 1, 4, 11 + 4 * 4 + 1, 5},
+    {"P4 first row fails", "row", FMT_PBM, 0, 16, 3, true, 2, 0, 4, 8, 1},
+    {"P6 second row short", "row", FMT_PPM, 0, 2, 2, false, 3, 5, 4, 11 + 6 + 5, 2},
+};
+
+// The whole file of the case, then the write that goes wrong; the report's line.
+int FailedWrite(const FailureCase& c) {
+    Rows rows = FilledRows(c.format, c.width, c.height, 255);
+    Written full = Write(c.format, c.asciiType, c.width, c.height, rows);
+    EXPECT_EQ(full.result, 1);
+    HostDoubles_Reset();
+    inject::Reset();
+    if (c.fail) {
+        inject::FailCall(Api::Lwrite, c.nth);
+    } else {
+        inject::ShortCall(Api::Lwrite, c.nth, c.bytes);
+    }
+    Written failed = Write(c.format, c.asciiType, c.width, c.height, rows);
+    EXPECT_EQ(failed.result, 0) << "have " << failed.result << ", want 0";
+    EXPECT_EQ(failed.writes, c.nth) << "have " << failed.writes << " writes; no retry, nothing after";
+    EXPECT_EQ(failed.requests, c.wantRequests);
+    std::string want = full.file.substr(0, c.wantFileBytes);
+    EXPECT_EQ(failed.file, want) << "have " << failed.file.size() << " bytes, want " << want.size();
+    ExpectOneReport(4021, 796, c.wantGroup);
+    std::vector<Report> reports = Reports();
+    return reports.empty() ? 0 : reports[0].line;
+}
+
+class ShortAndFailedWrites : public BenchTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ShortAndFailedWrites, ReportOnceAndWriteNothingMore) { FailedWrite(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Writes, ShortAndFailedWrites, testing::ValuesIn(kFailureCases),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                             return TestName(info.param.name);
+                         });
+
+// Across the cases: one line per site, a line of its own for every site.
+TEST_F(WritePiecesTest, EachWriteSiteReportsFromALineOfItsOwn) {
     std::map<std::string, std::set<int>> linesOfSite;
-    for (const FailureCase& c : cases) {
+    for (const FailureCase& c : kFailureCases) {
         SCOPED_TRACE(c.name);
-        Rows rows = Filled(c.format, c.width, c.height, 255);
         HostDoubles_Reset();
         inject::Reset();
-        Written full = Write(c.format, c.asciiType, c.width, c.height, rows);
-        ASSERT_EQ(full.result, 1);
-        HostDoubles_Reset();
-        inject::Reset();
-        if (c.fail) {
-            inject::FailCall(Api::Lwrite, c.nth);
-        } else {
-            inject::ShortCall(Api::Lwrite, c.nth, c.bytes);
-        }
-        Written failed = Write(c.format, c.asciiType, c.width, c.height, rows);
-        EXPECT_EQ(failed.result, 0) << "have " << failed.result << ", want 0";
-        EXPECT_EQ(failed.writes, c.nth) << "have " << failed.writes << " writes; no retry, nothing after";
-        EXPECT_EQ(failed.requests, c.wantRequests);
-        std::string want = full.file.substr(0, c.wantFileBytes);
-        EXPECT_EQ(failed.file, want) << "have " << failed.file.size() << " bytes, want "
-                                     << want.size();
-        std::vector<Report> reports = Reports();
-        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-        EXPECT_EQ(reports[0].reserved1, 0);
-        EXPECT_EQ(reports[0].code, 4021) << "have " << reports[0].code << ", want 4021";
-        EXPECT_EQ(reports[0].reserved2, 0);
-        EXPECT_EQ(reports[0].unit, 796) << "have " << reports[0].unit << ", want 796";
-        EXPECT_EQ(reports[0].group, c.wantGroup)
-            << "have " << reports[0].group << ", want " << c.wantGroup;
-        linesOfSite[c.site].insert(reports[0].line);
+        linesOfSite[c.site].insert(FailedWrite(c));
     }
     std::set<int> allLines;
     for (const auto& [site, lines] : linesOfSite) {

@@ -1,7 +1,6 @@
 // What FileWrite does with the host's FileData record: own records keep their
 // variant and size, foreign ones are adopted and take the stored setting, the
 // bookkeeping of a completed write, and records after a failure.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,11 +10,8 @@
 
 namespace {
 
-using write_support::Rows;
-using write_support::Shown;
+using namespace offsets;
 
-constexpr uint32_t kMaxValueAt = 740;
-constexpr uint32_t kCleared[] = {576, 580, 584, 616, 648, 652};
 constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
 
 void Put32(std::vector<BYTE>& bytes, uint32_t offset, uint32_t value) {
@@ -33,25 +29,12 @@ HGLOBAL PatternRecord(size_t size, uint32_t signature, int32_t asciiType, int32_
     BYTE* data = static_cast<BYTE*>(GlobalLock(record));
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<BYTE>(i * 31 + 7);
     GlobalUnlock(record);
-    SetRecordField32(record, write_support::kSignatureAt, static_cast<int32_t>(signature));
-    SetRecordField32(record, write_support::kAsciiTypeAt, asciiType);
-    SetRecordField32(record, write_support::kWidthAt, width);
-    SetRecordField32(record, write_support::kHeightAt, height);
+    SetRecordField32(record, kSignatureAt, static_cast<int32_t>(signature));
+    SetRecordField32(record, kAsciiTypeAt, asciiType);
+    SetRecordField32(record, kWidthAt, width);
+    SetRecordField32(record, kHeightAt, height);
     return record;
 }
-
-// The host's ini file holding `contents`, or none at all.
-class IniFile {
-public:
-    explicit IniFile(const char* contents) : file_(contents != nullptr ? contents : "") {
-        if (contents == nullptr) std::remove(file_.path().c_str());
-        HostDoubles_SetIniPath(file_.path().c_str());
-    }
-    void Set(const char* contents) { WriteWholeFile(file_.path(), contents); }
-
-private:
-    TempFile file_;
-};
 
 struct RecordCase {
     const char* name;
@@ -64,6 +47,8 @@ struct RecordCase {
     std::string wantHeader;
     size_t wantSize;
 };
+
+std::ostream& operator<<(std::ostream& out, const RecordCase& c) { return out << c.name; }
 
 const RecordCase kRecordCases[] = {
     {"own PGM, maxValue 15 becomes 255", FMT_PGM, 748, true, 0, "[K32_PGM]\r\nAsciiType=1\r\n", 15,
@@ -86,74 +71,78 @@ const RecordCase kRecordCases[] = {
 
 // The record as FileWrite must leave it after a completed write.
 std::vector<BYTE> WantAfterWrite(const RecordCase& c, std::vector<BYTE> bytes) {
-    const FormatConstants& format = Format(c.format);
     bytes.resize(c.wantSize, 0);
-    if (!c.own) Put32(bytes, write_support::kPrivateSizeAt, static_cast<uint32_t>(format.privateSize));
+    if (!c.own) Put32(bytes, kPrivateSizeAt, static_cast<uint32_t>(kPrivateSize[c.format]));
     if (c.format != FMT_PBM) Put32(bytes, kMaxValueAt, 255);
-    Put32(bytes, format.dataOffsetAt, static_cast<uint32_t>(c.wantHeader.size()));
-    Put32(bytes, 572, 1);
-    for (uint32_t offset : kCleared) Put32(bytes, offset, 0);
-    Put16(bytes, 682, 0);
+    Put32(bytes, kDataOffsetAt[c.format], static_cast<uint32_t>(c.wantHeader.size()));
+    Put32(bytes, kWrittenAt, 1);
+    for (uint32_t offset : kClearedOnWrite) Put32(bytes, offset, 0);
+    Put16(bytes, kClearedWordAt, 0);
     if (!c.own) {
-        Put32(bytes, write_support::kSignatureAt, format.signature);
-        Put16(bytes, write_support::kPrivateVersionAt, 400);
-        Put32(bytes, write_support::kAsciiTypeAt, c.wantHeader[1] <= '3' ? 1 : 0);
+        Put32(bytes, kSignatureAt, kSignature[c.format]);
+        Put16(bytes, kPrivateVersionAt, kPrivateVersion);
+        Put32(bytes, kAsciiTypeAt, c.wantHeader[1] <= '3' ? 1 : 0);
     }
     return bytes;
 }
 
 class WriteRecordTest : public BenchTest {};
 
-TEST_F(WriteRecordTest, OwnAndForeignRecords) {
-    for (const RecordCase& c : kRecordCases) {
-        SCOPED_TRACE(c.name);
-        HostDoubles_Reset();
-        inject::Reset();
-        IniFile ini(c.setting);
-        uint32_t signature = c.own ? Format(c.format).signature : kForeignSignature;
-        HGLOBAL record = PatternRecord(c.size, signature, c.asciiType, 3, 2);
-        if (c.size >= kMaxValueAt + 4) SetRecordField32(record, kMaxValueAt, c.maxValue);
-        const std::vector<BYTE> before = RecordBytes(record);
-        Rows rows(2, std::vector<BYTE>(9, 0x42));
+class OwnAndForeignRecord : public BenchTest, public testing::WithParamInterface<RecordCase> {};
 
-        write_support::ExportRun run = write_support::RunExport(c.format, record, rows);
+TEST_P(OwnAndForeignRecord, IsWrittenAndMarked) {
+    const RecordCase& c = GetParam();
+    TempFile ini = FileOrAbsent(c.setting);
+    HostDoubles_SetIniPath(ini.path().c_str());
+    uint32_t signature = c.own ? kSignature[c.format] : kForeignSignature;
+    HGLOBAL record = PatternRecord(c.size, signature, c.asciiType, 3, 2);
+    if (c.size >= kMaxValueAt + 4) SetRecordField32(record, kMaxValueAt, c.maxValue);
+    const std::vector<BYTE> before = RecordBytes(record);
+    Rows rows(2, std::vector<BYTE>(9, 0x42));
 
-        EXPECT_EQ(run.result, 1) << "have " << run.result << ", want 1";
-        EXPECT_TRUE(Reports().empty());
-        EXPECT_EQ(run.file.compare(0, c.wantHeader.size(), c.wantHeader), 0)
-            << "have \"" << Shown(run.file) << "\", want it to begin \"" << Shown(c.wantHeader)
-            << "\"";
-        EXPECT_EQ(RecordSize(record), c.wantSize)
-            << "have " << RecordSize(record) << " bytes, want " << c.wantSize;
-        EXPECT_EQ(LockCount(record), 0);
-        std::vector<BYTE> have = RecordBytes(record);
-        std::vector<BYTE> want = WantAfterWrite(c, before);
-        ASSERT_EQ(have.size(), want.size());
-        for (size_t i = 0; i < have.size(); ++i) {
-            EXPECT_EQ(have[i], want[i]) << "byte " << i << ": have " << int(have[i]) << ", want "
-                                        << int(want[i]);
-        }
-        EXPECT_EQ(inject::Count(Api::GlobalReAlloc), c.own ? 0 : 1);
-        std::vector<HostCall> iniLookups = HostCalls(HOST_GET_INI_NAME);
-        ASSERT_EQ(iniLookups.size(), c.own ? 0u : 1u) << "only a foreign record asks for the setting";
-        if (!c.own) {
-            EXPECT_NE(iniLookups[0].args[0], 0);
-            EXPECT_EQ(iniLookups[0].args[1], 260);
-        }
-        FreeHostRecord(record);
+    write_support::ExportRun run = write_support::RunExport(c.format, record, rows);
+
+    EXPECT_EQ(run.result, 1) << "have " << run.result << ", want 1";
+    ExpectNoReport();
+    EXPECT_EQ(run.file.compare(0, c.wantHeader.size(), c.wantHeader), 0)
+        << "have \"" << Shown(run.file) << "\", want it to begin \"" << Shown(c.wantHeader)
+        << "\"";
+    EXPECT_EQ(RecordSize(record), c.wantSize)
+        << "have " << RecordSize(record) << " bytes, want " << c.wantSize;
+    EXPECT_EQ(LockCount(record), 0);
+    std::vector<BYTE> have = RecordBytes(record);
+    std::vector<BYTE> want = WantAfterWrite(c, before);
+    ASSERT_EQ(have.size(), want.size());
+    for (size_t i = 0; i < have.size(); ++i) {
+        EXPECT_EQ(have[i], want[i]) << "byte " << i << ": have " << int(have[i]) << ", want "
+                                    << int(want[i]);
     }
+    EXPECT_EQ(inject::Count(Api::GlobalReAlloc), c.own ? 0 : 1);
+    std::vector<HostCall> iniLookups = HostCalls(HOST_GET_INI_NAME);
+    ASSERT_EQ(iniLookups.size(), c.own ? 0u : 1u) << "only a foreign record asks for the setting";
+    if (!c.own) {
+        EXPECT_NE(iniLookups[0].args[0], 0);
+        EXPECT_EQ(iniLookups[0].args[1], 260);
+    }
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, OwnAndForeignRecord, testing::ValuesIn(kRecordCases),
+                         [](const testing::TestParamInfo<RecordCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
 // Once written, a foreign record is the format's own: the next write neither
 // resizes it nor asks for the setting again.
 TEST_F(WriteRecordTest, AdoptedRecordIsOwnNextTime) {
-    IniFile ini("[K32_PGM]\r\nAsciiType=1\r\n");
+    TempFile ini("[K32_PGM]\r\nAsciiType=1\r\n");
+    HostDoubles_SetIniPath(ini.path().c_str());
     HGLOBAL record = PatternRecord(760, kForeignSignature, 0, 2, 1);
     Rows rows{{10, 20}};
     write_support::ExportRun first = write_support::RunExport(FMT_PGM, record, rows);
     ASSERT_EQ(first.result, 1);
     EXPECT_EQ(first.file, "P2\n2 1\n255\n10 20 \n");
-    ini.Set("[K32_PGM]\r\nAsciiType=0\r\n");
+    WriteWholeFile(ini.path(), "[K32_PGM]\r\nAsciiType=0\r\n");
     HostDoubles_Reset();
     inject::Reset();
     write_support::ExportRun second = write_support::RunExport(FMT_PGM, record, rows);
@@ -167,106 +156,126 @@ TEST_F(WriteRecordTest, AdoptedRecordIsOwnNextTime) {
 
 // A write that did not complete leaves a foreign record as it was, every byte
 // of it: this format's FileRead still refuses it.
-TEST_F(WriteRecordTest, ForeignAfterFailedWrite) {
-    struct FailedCase {
-        const char* name;
-        bool headerShort;  // the header write comes up short
-        bool rowShort;     // the second row's write comes up short
-        LONG stopRow;      // the host stops here with -1; negative for no stop
-        LONG wantResult;
-        size_t wantReports;
-    };
-    const FailedCase cases[] = {
-        {"header short", true, false, -1, 0, 1},
-        {"row short", false, true, -1, 0, 1},
-        {"host stops at the fourth row", false, false, 3, -1, 0},
-    };
-    for (const FailedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostDoubles_Reset();
-        inject::Reset();
-        IniFile ini(nullptr);
-        HGLOBAL record = PatternRecord(748, Format(FMT_PPM).signature, 1, 3, 6);
-        const std::vector<BYTE> before = RecordBytes(record);
-        if (c.headerShort) inject::ShortCall(Api::Lwrite, 1, 4);
-        if (c.rowShort) inject::ShortCall(Api::Lwrite, 3, 1);
-        LONG stopRow = c.stopRow;
-        Rows rows(6, std::vector<BYTE>(3, 0x21));
-        write_support::ExportRun run = write_support::RunExport(
-            FMT_PGM, record, rows, [=](LONG row) -> LONG_PTR { return row == stopRow ? -1 : 1; });
+struct FailedCase {
+    const char* name;
+    bool headerShort;  // the header write comes up short
+    bool rowShort;     // the second row's write comes up short
+    LONG stopRow;      // the host stops here with -1; negative for no stop
+    LONG wantResult;
+    int wantGroup;     // of the write's one report; 0 for none
+};
 
-        EXPECT_EQ(run.result, c.wantResult) << "have " << run.result << ", want " << c.wantResult;
-        EXPECT_EQ(Reports().size(), c.wantReports);
-        if (c.stopRow >= 0) {
-            std::string want = "P5\n3 6\n255\n" + std::string(9, '\x21');
-            EXPECT_EQ(run.file, want) << "have \"" << Shown(run.file) << "\", want \"" << Shown(want)
-                                      << "\"";
-        }
-        EXPECT_EQ(RecordSize(record), 748u);
-        EXPECT_EQ(LockCount(record), 0);
-        EXPECT_TRUE(RecordBytes(record) == before) << "the record changed";
+std::ostream& operator<<(std::ostream& out, const FailedCase& c) { return out << c.name; }
 
-        HostDoubles_Reset();
-        inject::Reset();
-        TempFile file(run.file);
-        RowCollector collector;
-        LONG read = ImportRows(FMT_PGM, file.OpenRead(), record, collector);
-        EXPECT_EQ(read, 0) << "have " << read << ", want 0";
-        EXPECT_TRUE(collector.rows.empty());
-        std::vector<Report> reports = Reports();
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].code, 4026) << "have " << reports[0].code << ", want 4026";
-        FreeHostRecord(record);
+const FailedCase kFailedCases[] = {
+    {"header short", true, false, -1, 0, 2},
+    {"row short", false, true, -1, 0, 4},
+    {"host stops at the fourth row", false, false, 3, -1, 0},
+};
+
+class ForeignAfterFailedWrite : public BenchTest, public testing::WithParamInterface<FailedCase> {};
+
+TEST_P(ForeignAfterFailedWrite, IsStillRefusedByFileRead) {
+    const FailedCase& c = GetParam();
+    TempFile ini(AbsentFile{});
+    HostDoubles_SetIniPath(ini.path().c_str());
+    HGLOBAL record = PatternRecord(748, kSignature[FMT_PPM], 1, 3, 6);
+    const std::vector<BYTE> before = RecordBytes(record);
+    if (c.headerShort) inject::ShortCall(Api::Lwrite, 1, 4);
+    if (c.rowShort) inject::ShortCall(Api::Lwrite, 3, 1);
+    LONG stopRow = c.stopRow;
+    Rows rows(6, std::vector<BYTE>(3, 0x21));
+    write_support::ExportRun run = write_support::RunExport(
+        FMT_PGM, record, rows, [=](LONG row) -> LONG_PTR { return row == stopRow ? -1 : 1; });
+
+    EXPECT_EQ(run.result, c.wantResult) << "have " << run.result << ", want " << c.wantResult;
+    if (c.wantGroup == 0) {
+        ExpectNoReport();
+        std::string want = "P5\n3 6\n255\n" + std::string(9, '\x21');
+        EXPECT_EQ(run.file, want) << "have \"" << Shown(run.file) << "\", want \"" << Shown(want)
+                                  << "\"";
+    } else {
+        ExpectOneReport(4021, 796, c.wantGroup);
     }
+    EXPECT_EQ(RecordSize(record), 748u);
+    EXPECT_EQ(LockCount(record), 0);
+    EXPECT_TRUE(RecordBytes(record) == before) << "the record changed";
+
+    HostDoubles_Reset();
+    inject::Reset();
+    TempFile file(run.file);
+    RowCollector collector;
+    LONG read = ImportRows(FMT_PGM, file.OpenRead(), record, collector);
+    EXPECT_EQ(read, 0) << "have " << read << ", want 0";
+    EXPECT_TRUE(collector.rows.empty());
+    ExpectOneReport(4026, 795, 1);
+    FreeHostRecord(record);
 }
 
-TEST_F(WriteRecordTest, RecordThatCannotBeHad) {
-    struct LockCase {
-        const char* name;
-        bool own;
-        Api api;
-        int nth;
-        bool wantResized;
-    };
-    const LockCase cases[] = {
-        {"own record cannot be locked", true, Api::GlobalLock, 1, false},
-        {"foreign record cannot be locked", false, Api::GlobalLock, 1, false},
-        {"foreign record cannot be resized", false, Api::GlobalReAlloc, 1, false},
-        {"resized record cannot be locked", false, Api::GlobalLock, 2, true},
-    };
-    std::vector<int> lines;
-    for (const LockCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostDoubles_Reset();
-        inject::Reset();
-        IniFile ini("[K32_PPM]\r\nAsciiType=1\r\n");
-        uint32_t signature = c.own ? Format(FMT_PPM).signature : kForeignSignature;
-        HGLOBAL record = PatternRecord(740, signature, 1, 2, 2);
-        const std::vector<BYTE> before = RecordBytes(record);
-        inject::FailCall(c.api, c.nth);
+INSTANTIATE_TEST_SUITE_P(Writes, ForeignAfterFailedWrite, testing::ValuesIn(kFailedCases),
+                         [](const testing::TestParamInfo<FailedCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
-        write_support::ExportRun run = write_support::RunExport(FMT_PPM, record, Rows(2));
+struct LockCase {
+    const char* name;
+    bool own;
+    Api api;
+    int nth;
+    bool wantResized;
+};
 
-        EXPECT_EQ(run.result, 0) << "have " << run.result << ", want 0";
-        EXPECT_EQ(run.file, "") << "have \"" << Shown(run.file) << "\"";
-        EXPECT_TRUE(run.requests.empty());
-        EXPECT_EQ(inject::Count(Api::Lwrite), 0);
-        EXPECT_EQ(LockCount(record), 0);
-        EXPECT_EQ(RecordSize(record), c.wantResized ? 748u : 740u);
-        if (!c.wantResized) {
-            EXPECT_TRUE(RecordBytes(record) == before) << "the record is as it was";
-        }
-        std::vector<Report> reports = Reports();
-        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-        EXPECT_EQ(reports[0].reserved1, 0);
-        EXPECT_EQ(reports[0].code, 1004) << "have " << reports[0].code << ", want 1004";
-        EXPECT_EQ(reports[0].reserved2, 0);
-        EXPECT_EQ(reports[0].unit, 796) << "have " << reports[0].unit << ", want 796";
-        EXPECT_EQ(reports[0].group, 2) << "have " << reports[0].group << ", want 2";
-        lines.push_back(reports[0].line);
-        FreeHostRecord(record);
+std::ostream& operator<<(std::ostream& out, const LockCase& c) { return out << c.name; }
+
+const LockCase kLockCases[] = {
+    {"own record cannot be locked", true, Api::GlobalLock, 1, false},
+    {"foreign record cannot be locked", false, Api::GlobalLock, 1, false},
+    {"foreign record cannot be resized", false, Api::GlobalReAlloc, 1, false},
+    {"resized record cannot be locked", false, Api::GlobalLock, 2, true},
+};
+
+// FileWrite of a 740-byte PPM record whose lock or resize fails: nothing
+// written, one report; the report's line.
+int WriteUnreachableRecord(const LockCase& c) {
+    TempFile ini("[K32_PPM]\r\nAsciiType=1\r\n");
+    HostDoubles_SetIniPath(ini.path().c_str());
+    uint32_t signature = c.own ? kSignature[FMT_PPM] : kForeignSignature;
+    HGLOBAL record = PatternRecord(740, signature, 1, 2, 2);
+    const std::vector<BYTE> before = RecordBytes(record);
+    inject::FailCall(c.api, c.nth);
+
+    write_support::ExportRun run = write_support::RunExport(FMT_PPM, record, Rows(2));
+
+    EXPECT_EQ(run.result, 0) << "have " << run.result << ", want 0";
+    EXPECT_EQ(run.file, "") << "have \"" << Shown(run.file) << "\"";
+    EXPECT_TRUE(run.requests.empty());
+    EXPECT_EQ(inject::Count(Api::Lwrite), 0);
+    EXPECT_EQ(LockCount(record), 0);
+    EXPECT_EQ(RecordSize(record), c.wantResized ? 748u : 740u);
+    if (!c.wantResized) {
+        EXPECT_TRUE(RecordBytes(record) == before) << "the record is as it was";
     }
-    EXPECT_NE(lines[0], lines[2]) << "a lock failure and a resize failure report from two lines";
+    ExpectOneReport(1004, 796, 2);
+    FreeHostRecord(record);
+    std::vector<Report> reports = Reports();
+    return reports.empty() ? 0 : reports[0].line;
+}
+
+class RecordThatCannotBeHad : public BenchTest, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(RecordThatCannotBeHad, WritesNothingAndReportsOnce) { WriteUnreachableRecord(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordThatCannotBeHad, testing::ValuesIn(kLockCases),
+                         [](const testing::TestParamInfo<LockCase>& info) {
+                             return TestName(info.param.name);
+                         });
+
+TEST_F(WriteRecordTest, LockAndResizeFailuresReportFromTwoLines) {
+    const int lockLine = WriteUnreachableRecord(kLockCases[0]);
+    HostDoubles_Reset();
+    inject::Reset();
+    const int resizeLine = WriteUnreachableRecord(kLockCases[2]);
+    EXPECT_NE(lockLine, resizeLine) << "a lock failure and a resize failure report from two lines";
 }
 
 }  // namespace

@@ -65,10 +65,15 @@ std::vector<HGLOBAL> LiveAllocations();
 }  // namespace inject
 
 // ------------------------------------------------------------------- files
+// The tag of a TempFile that stands for an absent file.
+struct AbsentFile {};
+
 // A temporary file that is removed when the object goes.
 class TempFile {
 public:
     explicit TempFile(const std::string& bytes = std::string());
+    // A path where no file is, until something writes one there.
+    explicit TempFile(AbsentFile);
     ~TempFile();
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -99,6 +104,9 @@ public:
 private:
     HFILE handle_ = HFILE_ERROR;
 };
+
+// A file holding `bytes`, or an absent one for null.
+TempFile FileOrAbsent(const char* bytes);
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
