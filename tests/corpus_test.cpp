@@ -3,8 +3,11 @@
 // what must happen to each; the expected rows are netpbm's decoding.
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "harness/checks.h"
 #include "harness/harness.h"
+#include "harness/test_names.h"
 #include "host/report.h"
 #include "peer/decoded_rows.h"
 
@@ -20,59 +23,70 @@ void ClearPadding(std::string& rows, size_t rowBytes, int32_t width) {
     for (size_t last = rowBytes - 1; last < rows.size(); last += rowBytes) rows[last] &= pixels;
 }
 
+struct CorpusFile {
+    std::string name;
+    std::string kind;  // rows, rows-crlf, read-error, scan-format or clean
+};
+
+std::ostream& operator<<(std::ostream& out, const CorpusFile& c) {
+    return out << c.name << " (" << c.kind << ")";
+}
+
+std::vector<CorpusFile> CorpusFiles() {
+    std::istringstream classes(ReadWholeFile(CorpusPath("expected/CLASSES.txt")));
+    std::vector<CorpusFile> files;
+    CorpusFile file;
+    while (classes >> file.name >> file.kind) files.push_back(file);
+    return files;
+}
+
 class Corpus : public BenchTest {};
 
-void ExpectOneReport(int code, int unit) {
-    std::vector<Report> reports = Reports();
-    ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-    EXPECT_EQ(reports[0].code, code) << "have code " << reports[0].code << ", want " << code;
-    EXPECT_EQ(reports[0].unit, unit) << "have unit " << reports[0].unit << ", want " << unit;
+TEST_F(Corpus, IsThere) {
+    EXPECT_FALSE(CorpusFiles().empty()) << "no corpus at " << CorpusPath("expected/CLASSES.txt");
 }
 
-TEST_F(Corpus, EveryFileAsItsClassSays) {
-    std::istringstream classes(ReadWholeFile(CorpusPath("expected/CLASSES.txt")));
-    std::string name;
-    std::string kind;
-    int files = 0;
-    while (classes >> name >> kind) {
-        SCOPED_TRACE(name + " (" + kind + ")");
-        ++files;
-        std::string file = ReadWholeFile(CorpusPath(name));
-        FormatId format;
-        ASSERT_TRUE(FormatOfMagic(file, &format)) << "no PNM magic";
-        HostDoubles_Reset();
-        inject::Reset();
-        ImportResult import = ImportBytes(format, file);
-        bool scanned = import.scan != 0 && import.scan != -1;
-        EXPECT_TRUE(inject::LiveAllocations().empty()) << "the import leaves a block behind";
+class CorpusFileTest : public BenchTest, public testing::WithParamInterface<CorpusFile> {};
 
-        if (kind == "rows" || kind == "rows-crlf") {
-            ASSERT_TRUE(scanned) << "the scan refuses the file";
-            EXPECT_EQ(import.read, 1) << "have " << import.read << ", want 1";
-            EXPECT_TRUE(Reports().empty());
-            std::string want = ReadWholeFile(CorpusPath("expected/" + name + ".rows"));
-            std::string have = JoinedRows(import.rows);
-            size_t rowBytes = RowBytes(import.rows);
-            if (format == FMT_PBM && !import.rows.empty()) {
-                ClearPadding(have, rowBytes, import.rows[0].width);
-                ClearPadding(want, rowBytes, import.rows[0].width);
-            }
-            EXPECT_EQ(RowDifference(have, want, rowBytes), "");
-        } else if (kind == "read-error") {
-            ASSERT_TRUE(scanned) << "the scan refuses the file";
-            EXPECT_EQ(import.read, 0) << "have " << import.read << ", want 0";
-            ExpectOneReport(ERR_READ, UNIT_READ);
-        } else if (kind == "scan-format") {
-            EXPECT_EQ(import.scan, 0) << "have " << import.scan << ", want 0";
-            ExpectOneReport(ERR_FORMAT, UNIT_FILEDATA);
-        } else {
-            ASSERT_EQ(kind, "clean");
-            bool failed = !scanned || import.read != 1;
-            EXPECT_EQ(Reports().size(), failed ? 1u : 0u)
-                << "scan " << import.scan << ", read " << import.read;
+TEST_P(CorpusFileTest, IsAsItsClassSays) {
+    const CorpusFile& c = GetParam();
+    std::string file = ReadWholeFile(CorpusPath(c.name));
+    FormatId format;
+    ASSERT_TRUE(FormatOfMagic(file, &format)) << "no PNM magic";
+    ImportResult import = ImportBytes(format, file);
+    bool scanned = import.scan != 0 && import.scan != -1;
+    EXPECT_TRUE(inject::LiveAllocations().empty()) << "the import leaves a block behind";
+
+    if (c.kind == "rows" || c.kind == "rows-crlf") {
+        ASSERT_TRUE(scanned) << "the scan refuses the file";
+        EXPECT_EQ(import.read, 1) << "have " << import.read << ", want 1";
+        ExpectNoReport();
+        std::string want = ReadWholeFile(CorpusPath("expected/" + c.name + ".rows"));
+        std::string have = JoinedRows(import.rows);
+        size_t rowBytes = RowBytes(import.rows);
+        if (format == FMT_PBM && !import.rows.empty()) {
+            ClearPadding(have, rowBytes, import.rows[0].width);
+            ClearPadding(want, rowBytes, import.rows[0].width);
         }
+        EXPECT_EQ(RowDifference(have, want, rowBytes), "");
+    } else if (c.kind == "read-error") {
+        ASSERT_TRUE(scanned) << "the scan refuses the file";
+        EXPECT_EQ(import.read, 0) << "have " << import.read << ", want 0";
+        ExpectOneReport(ERR_READ, UNIT_READ, 2);
+    } else if (c.kind == "scan-format") {
+        EXPECT_EQ(import.scan, 0) << "have " << import.scan << ", want 0";
+        ExpectOneReport(ERR_FORMAT, UNIT_FILEDATA, 1);
+    } else {
+        ASSERT_EQ(c.kind, "clean");
+        bool failed = !scanned || import.read != 1;
+        EXPECT_EQ(Reports().size(), failed ? 1u : 0u)
+            << "scan " << import.scan << ", read " << import.read;
     }
-    EXPECT_GT(files, 0) << "no corpus at " << CorpusPath("expected/CLASSES.txt");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, CorpusFileTest, testing::ValuesIn(CorpusFiles()),
+                         [](const testing::TestParamInfo<CorpusFile>& info) {
+                             return TestName(info.param.name);
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/checks.h"
 #include "harness/harness.h"
 #include "host/report.h"
 
@@ -90,7 +91,7 @@ TEST_P(HostileInput, EndsCleanly) {
     collector.rowBytes = c.wantFirstRow.size();
     if (taken) {
         HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
-        EXPECT_TRUE(Reports().empty()) << "a scan that takes the file reports";
+        ExpectNoReport();
         read = ImportRows(c.format, handle, record, collector);
         EXPECT_EQ(LockCount(record), 0) << "the read leaves the record locked";
         FreeScannedRecord(record);
@@ -101,13 +102,12 @@ TEST_P(HostileInput, EndsCleanly) {
             EXPECT_TRUE(collector.rows[0].bytes == c.wantFirstRow) << "the first row differs";
         }
     }
-    std::vector<Report> reports = Reports();
     if (c.wantCode == 0) {
-        EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none";
+        ExpectNoReport();
+    } else if (taken) {
+        ExpectOneReport(c.wantCode, UNIT_READ, 2);
     } else {
-        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-        EXPECT_EQ(reports[0].code, c.wantCode) << "have " << reports[0].code << ", want " << c.wantCode;
-        EXPECT_EQ(reports[0].unit, taken ? UNIT_READ : UNIT_FILEDATA);
+        ExpectOneReport(c.wantCode, UNIT_FILEDATA, 1);
     }
     EXPECT_TRUE(inject::LiveAllocations().empty()) << "a block stays allocated";
 }
@@ -117,25 +117,24 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileInput, testing::ValuesIn(HostileCases()),
                              return info.param.name;
                          });
 
-class PipeInput : public BenchTest {};
+const char* const kFormatNames[] = {"PBM", "PGM", "PPM"};
 
 // A pipe has no size to find: every format's scan refuses it as unreadable,
 // before it allocates anything.
-TEST_F(PipeInput, ScansReportAReadFailure) {
-    for (const FormatConstants& format : kFormats) {
-        SCOPED_TRACE(format.name);
-        HostDoubles_Reset();
-        inject::Reset();
-        std::string bytes = std::string("P") + format.binaryDigit + " 1 1 255\n\x01\x02\x03";
-        PipeFile pipe(bytes);
-        LONG_PTR scan = Exports(format.id).GetFileData(pipe.handle(), 0, 0, 0);
-        EXPECT_EQ(scan, -1);
-        std::vector<Report> reports = Reports();
-        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-        EXPECT_EQ(reports[0].code, ERR_READ) << "have " << reports[0].code;
-        EXPECT_EQ(reports[0].unit, UNIT_FILEDATA);
-        EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0);
-    }
+class PipeInput : public BenchTest, public testing::WithParamInterface<FormatId> {};
+
+TEST_P(PipeInput, ScanReportsAReadFailure) {
+    static const char* const kBinaryMagic[] = {"P4", "P5", "P6"};
+    PipeFile pipe(std::string(kBinaryMagic[GetParam()]) + " 1 1 255\n\x01\x02\x03");
+    LONG_PTR scan = Exports(GetParam()).GetFileData(pipe.handle(), 0, 0, 0);
+    EXPECT_EQ(scan, -1);
+    ExpectOneReport(ERR_READ, UNIT_FILEDATA, 1);
+    EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, PipeInput, testing::Values(FMT_PBM, FMT_PGM, FMT_PPM),
+                         [](const testing::TestParamInfo<FormatId>& info) {
+                             return std::string(kFormatNames[info.param]);
+                         });
 
 }  // namespace

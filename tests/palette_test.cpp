@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/record_offsets.h"
 
 namespace {
 
-constexpr uint32_t kImageTypeAt = 608;
-constexpr uint32_t kPaletteAt = 612;
+using offsets::kImageTypeAt;
+using offsets::kPaletteAt;
 
 struct Scan {
     HGLOBAL record;
@@ -31,8 +32,7 @@ Scan ScanFile(FormatId format, const std::string& bytes) {
 }
 
 void Release(const Scan& scan) {
-    if (scan.palette != nullptr) DeleteObject(scan.palette);
-    if (scan.record != nullptr) FreeHostRecord(scan.record);
+    if (scan.record != nullptr) FreeScannedRecord(scan.record);
 }
 
 class Palette : public BenchTest {};

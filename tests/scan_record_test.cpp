@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/checks.h"
 #include "harness/harness.h"
+#include "harness/record_offsets.h"
 
 #ifndef _WIN32
 #include <posix_hooks.h>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kPaletteAt = 612;
+using namespace offsets;
 
 struct DisplayDpi {
     int x;
@@ -68,18 +70,6 @@ void PutSignature(std::vector<BYTE>& record, const char* signature) {
     std::memcpy(&record[730], signature, 4);
 }
 
-std::string FirstDifference(const std::vector<BYTE>& have, const std::vector<BYTE>& want) {
-    if (have.size() != want.size())
-        return "have " + std::to_string(have.size()) + " bytes, want " +
-               std::to_string(want.size());
-    for (size_t i = 0; i < have.size(); ++i) {
-        if (have[i] != want[i])
-            return "byte " + std::to_string(i) + ": have " + std::to_string(have[i]) + ", want " +
-                   std::to_string(want[i]);
-    }
-    return "";
-}
-
 struct Scanned {
     HGLOBAL record;
     std::vector<BYTE> bytes;
@@ -98,13 +88,12 @@ Scanned Scan(FormatId format, const std::string& file) {
     scanned.bytes = RecordBytes(scanned.record);
     std::memcpy(&scanned.palette, &scanned.bytes[kPaletteAt], sizeof scanned.palette);
     EXPECT_EQ(LockCount(scanned.record), 0);
-    EXPECT_TRUE(Reports().empty());
+    ExpectNoReport();
     return scanned;
 }
 
 void Release(const Scanned& scanned) {
-    if (scanned.palette != 0) DeleteObject(reinterpret_cast<HPALETTE>(UINT_PTR{scanned.palette}));
-    if (scanned.record != nullptr) FreeHostRecord(scanned.record);
+    if (scanned.record != nullptr) FreeScannedRecord(scanned.record);
 }
 
 TEST_F(ScanRecord, PbmRecord) {

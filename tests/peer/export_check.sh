@@ -1,7 +1,7 @@
 #!/bin/sh
 # Files written by the module, read by netpbm: pamfile must see the header the
 # module meant, and pnmtopnm must decode exactly the pixels the host supplied.
-# Usage: export_check.sh DIRECTORY, as filled by the PeerExport test.
+# Usage: export_check.sh DIRECTORY, as filled by peer_export_files.
 set -eu
 
 dir=$1

@@ -1,33 +1,19 @@
-// Files written by the module for netpbm to read back. With K32PNM_PEER_EXPORT_DIR
-// naming a directory, every image goes there as NAME, written by FileWrite;
-// beside it NAME.netpbm, the binary file that netpbm's pnmtopnm must make of
-// it, built here from the host's rows; and a line in "manifest" with NAME and
-// what `pamfile -machine` must report. tests/peer/export_check.sh then runs
-// netpbm on them. Both builds write, so the real module is checked too.
-#include <cstdlib>
-#include <fstream>
-#include <random>
+// Writes the files for netpbm to read back, as tests/peer/export_check.sh wants them:
+//   peer_export_files DIRECTORY
+// Every image goes to the directory as NAME, written by FileWrite; beside it
+// NAME.netpbm, the binary file that netpbm's pnmtopnm must make of it, built
+// here from the host's rows; and a line in "manifest" with NAME and what
+// `pamfile -machine` must report. Both builds write, so the real module is
+// checked too. Exits with 1 when a write fails.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/peer_path.h"
 #include "write_support.h"
 
 namespace {
-
-using write_support::Rows;
-
-// Under Wine the Unix directory is reached through drive Z:.
-std::string PeerPath(const std::string& name) {
-    std::string path = std::string(std::getenv("K32PNM_PEER_EXPORT_DIR")) + "/" + name;
-#ifdef _WIN32
-    if (path[0] == '/') path = "Z:" + path;
-    for (char& c : path) {
-        if (c == '/') c = '\\';
-    }
-#endif
-    return path;
-}
 
 struct Image {
     std::string name;
@@ -37,13 +23,7 @@ struct Image {
 };
 
 Image Random(FormatId id, const std::string& name, int32_t width, int32_t height, unsigned seed) {
-    std::mt19937 random(seed);
-    size_t bytes = static_cast<size_t>(HostRowBytes(Format(id), width));
-    Image image{name, width, height, Rows(static_cast<size_t>(height), std::vector<BYTE>(bytes))};
-    for (std::vector<BYTE>& row : image.rows) {
-        for (BYTE& byte : row) byte = static_cast<BYTE>(random());
-    }
-    return image;
+    return {name, width, height, RandomRows(id, width, height, seed)};
 }
 
 std::vector<Image> Images(FormatId id, bool text) {
@@ -74,7 +54,8 @@ std::vector<Image> Images(FormatId id, bool text) {
 // netpbm's binary rendering: PBM with set bits black and the padding bits
 // clear, PGM and PPM samples unchanged under the maximum value 255.
 std::string NetpbmBinary(FormatId id, const Image& image) {
-    std::string out = std::string("P") + Format(id).binaryDigit + "\n" +
+    static const char* const kBinaryMagic[] = {"P4", "P5", "P6"};
+    std::string out = std::string(kBinaryMagic[id]) + "\n" +
                       std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
     if (id != FMT_PBM) out += "255\n";
     for (const std::vector<BYTE>& row : image.rows) {
@@ -101,34 +82,40 @@ std::string PamfileLine(FormatId id, bool text, const Image& image) {
            std::to_string(kMaxValue[id]) + " " + kTuple[id];
 }
 
-class PeerExport : public BenchTest {};
+}  // namespace
 
-TEST_F(PeerExport, WritesFilesForNetpbm) {
-    const char* directory = std::getenv("K32PNM_PEER_EXPORT_DIR");
-    if (directory == nullptr || *directory == '\0') {
-        GTEST_SKIP() << "K32PNM_PEER_EXPORT_DIR is not set; ctest sets it for the netpbm check";
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: peer_export_files DIRECTORY\n");
+        return 2;
     }
+    const std::string directory = argv[1];
+    static const char kDigits[2][kFormatCount] = {{'4', '5', '6'}, {'1', '2', '3'}};
     std::string manifest;
+    int failed = 0;
     for (int id = 0; id < kFormatCount; ++id) {
         FormatId format = static_cast<FormatId>(id);
         for (bool text : {true, false}) {
-            char digit = text ? Format(format).textDigit : Format(format).binaryDigit;
             for (const Image& image : Images(format, text)) {
-                std::string name = std::string("P") + digit + "-" + image.name;
-                SCOPED_TRACE(name);
+                std::string name = std::string("P") + kDigits[text][id] + "-" + image.name;
+                HostDoubles_Reset();
+                inject::Reset();
                 HGLOBAL record =
                     write_support::NewOwnRecord(format, text ? 1 : 0, image.width, image.height);
                 write_support::ExportRun run = write_support::RunExport(format, record, image.rows);
                 FreeHostRecord(record);
-                EXPECT_EQ(run.result, 1) << "have " << run.result << ", want 1";
-                if (run.result != 1) continue;
-                WriteWholeFile(PeerPath(name), run.file);
-                WriteWholeFile(PeerPath(name + ".netpbm"), NetpbmBinary(format, image));
+                if (run.result != 1) {
+                    std::fprintf(stderr, "%s: FileWrite answers %ld, want 1\n", name.c_str(),
+                                 static_cast<long>(run.result));
+                    ++failed;
+                    continue;
+                }
+                WriteWholeFile(PeerPath(directory, name), run.file);
+                WriteWholeFile(PeerPath(directory, name + ".netpbm"), NetpbmBinary(format, image));
                 manifest += name + " " + PamfileLine(format, text, image) + "\n";
             }
         }
     }
-    WriteWholeFile(PeerPath("manifest"), manifest);
+    WriteWholeFile(PeerPath(directory, "manifest"), manifest);
+    return failed == 0 ? 0 : 1;
 }
-
-}  // namespace
