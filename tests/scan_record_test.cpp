@@ -1,6 +1,7 @@
 // The FileData record a successful scan hands the host, byte for byte.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/checks.h"
@@ -96,54 +97,46 @@ void Release(const Scanned& scanned) {
     if (scanned.record != nullptr) FreeScannedRecord(scanned.record);
 }
 
-TEST_F(ScanRecord, PbmRecord) {
-    Scanned scanned = Scan(FMT_PBM, std::string("P4\n8 2\n") + '\0' + '\xFF');
-    std::vector<BYTE> want = CommonRecord(744, Dpi());
-    Put32(want, 588, 1);
-    Put32(want, 592, 8);
-    Put32(want, 596, 2);
-    Put32(want, 608, 64);
-    Put32(want, kPaletteAt, static_cast<int32_t>(scanned.palette));
-    Put32(want, 684, 8);
-    PutSignature(want, "PBMF");
-    Put32(want, 736, 0);
-    Put32(want, 740, 7);
-    EXPECT_NE(scanned.palette, 0u);
+struct RecordCase {
+    const char* name;
+    FormatId format;
+    std::string file;
+    size_t size;
+    const char* signature;
+    bool palette;  // the record names a palette
+    std::vector<std::pair<uint32_t, int32_t>> fields;  // 32-bit fields besides the common ones
+};
+
+std::ostream& operator<<(std::ostream& out, const RecordCase& c) { return out << c.name; }
+
+const RecordCase kRecordCases[] = {
+    {"PBM", FMT_PBM, std::string("P4\n8 2\n") + '\0' + '\xFF', 744, "PBMF", true,
+     {{588, 1}, {592, 8}, {596, 2}, {608, 64}, {684, 8}, {736, 0}, {740, 7}}},
+    {"PGM", FMT_PGM, "P2 3 2 15\n0 1 2 3 4 5\n", 748, "PGMF", true,
+     {{588, 8}, {592, 3}, {596, 2}, {608, 8}, {684, 12}, {736, 1}, {740, 15}, {744, 10}}},
+    {"PPM", FMT_PPM, "P6 1 1 255\n\x01\x02\x03", 748, "PPMF", false,
+     {{588, 24}, {592, 1}, {596, 1}, {608, 2}, {684, 12}, {740, 255}, {744, 11}}},
+};
+
+class ScannedRecord : public ScanRecord, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(ScannedRecord, IsExact) {
+    const RecordCase& c = GetParam();
+    Scanned scanned = Scan(c.format, c.file);
+    std::vector<BYTE> want = CommonRecord(c.size, Dpi());
+    for (const auto& [offset, value] : c.fields) Put32(want, offset, value);
+    if (c.palette) {
+        EXPECT_NE(scanned.palette, 0u);
+        Put32(want, kPaletteAt, static_cast<int32_t>(scanned.palette));
+    }
+    PutSignature(want, c.signature);
     EXPECT_EQ(FirstDifference(scanned.bytes, want), "");
     Release(scanned);
 }
 
-TEST_F(ScanRecord, PgmRecord) {
-    Scanned scanned = Scan(FMT_PGM, "P2 3 2 15\n0 1 2 3 4 5\n");
-    std::vector<BYTE> want = CommonRecord(748, Dpi());
-    Put32(want, 588, 8);
-    Put32(want, 592, 3);
-    Put32(want, 596, 2);
-    Put32(want, 608, 8);
-    Put32(want, kPaletteAt, static_cast<int32_t>(scanned.palette));
-    Put32(want, 684, 12);
-    PutSignature(want, "PGMF");
-    Put32(want, 736, 1);
-    Put32(want, 740, 15);
-    Put32(want, 744, 10);
-    EXPECT_NE(scanned.palette, 0u);
-    EXPECT_EQ(FirstDifference(scanned.bytes, want), "");
-    Release(scanned);
-}
-
-TEST_F(ScanRecord, PpmRecord) {
-    Scanned scanned = Scan(FMT_PPM, "P6 1 1 255\n\x01\x02\x03");
-    std::vector<BYTE> want = CommonRecord(748, Dpi());
-    Put32(want, 588, 24);
-    Put32(want, 592, 1);
-    Put32(want, 596, 1);
-    Put32(want, 608, 2);
-    Put32(want, 684, 12);
-    PutSignature(want, "PPMF");
-    Put32(want, 740, 255);
-    Put32(want, 744, 11);
-    EXPECT_EQ(FirstDifference(scanned.bytes, want), "");
-    Release(scanned);
-}
+INSTANTIATE_TEST_SUITE_P(Formats, ScannedRecord, testing::ValuesIn(kRecordCases),
+                         [](const testing::TestParamInfo<RecordCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 constexpr const char* kNoValue = "<none>";
 
+// Format names for the names of parameterised cases.
+constexpr const char* kFormatNames[] = {"PBM", "PGM", "PPM"};
+
 // The titles as the user reads them.
 inline const char* DialogTitle(FormatId id) {
     static const char* const titles[] = {"PBM-Speicheroptionen", "PGM-Speicheroptionen",

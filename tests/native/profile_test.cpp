@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/test_names.h"
 
 namespace {
 
@@ -35,15 +35,21 @@ const ReadCase kReadCases[] = {
     {"last line without line end", "[K32_PBM]\r\nAsciiType=1", 1},
 };
 
-TEST(ProfileTest, ReadInteger) {
-    for (const ReadCase& c : kReadCases) {
-        SCOPED_TRACE(c.name);
-        TempFile ini(c.ini != nullptr ? c.ini : "");
-        if (c.ini == nullptr) std::remove(ini.path().c_str());
-        UINT have = GetPrivateProfileIntA("K32_PBM", "AsciiType", kFallback, ini.path().c_str());
-        EXPECT_EQ(have, c.want) << "have " << have << ", want " << c.want;
-    }
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
+
+class ProfileRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProfileRead, Integer) {
+    const ReadCase& c = GetParam();
+    TempFile ini = FileOrAbsent(c.ini);
+    UINT have = GetPrivateProfileIntA("K32_PBM", "AsciiType", kFallback, ini.path().c_str());
+    EXPECT_EQ(have, c.want) << "have " << have << ", want " << c.want;
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileRead, testing::ValuesIn(kReadCases),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
 struct WriteCase {
     const char* name;
@@ -71,17 +77,22 @@ const WriteCase kWriteCases[] = {
      "[K32_PBM]\r\nAsciiType=1\r\n[K32_PGM]\r\nAsciiType=1\r\n"},
 };
 
-TEST(ProfileTest, WriteString) {
-    for (const WriteCase& c : kWriteCases) {
-        SCOPED_TRACE(c.name);
-        TempFile ini(c.before != nullptr ? c.before : "");
-        if (c.before == nullptr) std::remove(ini.path().c_str());
-        BOOL written =
-            WritePrivateProfileStringA("K32_PGM", "AsciiType", c.value, ini.path().c_str());
-        EXPECT_NE(written, FALSE);
-        std::string have = ini.Bytes();
-        EXPECT_EQ(have, c.wantAfter) << "have \"" << have << "\", want \"" << c.wantAfter << "\"";
-    }
+std::ostream& operator<<(std::ostream& out, const WriteCase& c) { return out << c.name; }
+
+class ProfileWrite : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWrite, String) {
+    const WriteCase& c = GetParam();
+    TempFile ini = FileOrAbsent(c.before);
+    BOOL written = WritePrivateProfileStringA("K32_PGM", "AsciiType", c.value, ini.path().c_str());
+    EXPECT_NE(written, FALSE);
+    std::string have = ini.Bytes();
+    EXPECT_EQ(have, c.wantAfter) << "have \"" << have << "\", want \"" << c.wantAfter << "\"";
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileWrite, testing::ValuesIn(kWriteCases),
+                         [](const testing::TestParamInfo<WriteCase>& info) {
+                             return TestName(info.param.name);
+                         });
 
 }  // namespace
