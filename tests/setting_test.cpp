@@ -3,6 +3,7 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/ini_sections.h"
 #include "write_support.h"
 
 #ifndef _WIN32
@@ -72,7 +73,6 @@ struct StoreCase {
 
 std::ostream& operator<<(std::ostream& out, const StoreCase& c) { return out << c.name; }
 
-const char* const kSections[] = {"K32_PBM", "K32_PGM", "K32_PPM"};
 
 const char kThreeSections[] =
     "[K32_PBM]\r\nAsciiType=1\r\n[K32_PGM]\r\nAsciiType=1\r\n[K32_PPM]\r\nAsciiType=1\r\n";
@@ -97,14 +97,14 @@ TEST_P(StoreSetting, WritesOnlyItsOwnSection) {
     TempFile ini = FileOrAbsent(c.before);
     HostDoubles_SetIniPath(ini.path().c_str());
     std::string others[kFormatCount];
-    for (int id = 0; id < kFormatCount; ++id) others[id] = StoredText(kSections[id], ini.path());
+    for (int id = 0; id < kFormatCount; ++id) others[id] = StoredText(kIniSections[id], ini.path());
 
     StoreAsciiTypeSetting(Format(c.format), c.choice);
 
     for (int id = 0; id < kFormatCount; ++id) {
-        std::string have = StoredText(kSections[id], ini.path());
+        std::string have = StoredText(kIniSections[id], ini.path());
         std::string want = id == c.format ? c.wantAfter : others[id];
-        EXPECT_EQ(have, want) << kSections[id] << ": have \"" << have << "\", want \"" << want
+        EXPECT_EQ(have, want) << kIniSections[id] << ": have \"" << have << "\", want \"" << want
                               << "\"";
     }
     std::vector<HostCall> lookups = HostCalls(HOST_GET_INI_NAME);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialog/dialog_fixture.h"
+#include "harness/ini_sections.h"
 #include "resource_ids.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(ConfirmTest, WritesTheChoiceOnlyWhenConfirmed) {
         EXPECT_EQ(Stored(c.id), c.wantStored);
         for (FormatId other : {FMT_PBM, FMT_PGM, FMT_PPM}) {
             if (other != c.id) {
-                EXPECT_EQ(Stored(other), kNoValue) << "touched " << Format(other).iniSection;
+                EXPECT_EQ(Stored(other), kNoValue) << "touched " << kIniSections[other];
             }
         }
         FreeHostRecord(record);

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "harness/ini_sections.h"
+#include "harness/record_offsets.h"
+
 namespace {
 
 void Write16(BYTE* data, size_t offset, uint16_t value) { std::memcpy(data + offset, &value, 2); }
@@ -10,13 +13,12 @@ void Write32(BYTE* data, size_t offset, uint32_t value) { std::memcpy(data + off
 }  // namespace
 
 HGLOBAL OwnRecord(FormatId id, int32_t asciiType) {
-    const FormatConstants& format = Format(id);
-    HGLOBAL record = NewHostRecord(format.recordSize);
+    HGLOBAL record = NewHostRecord(offsets::kRecordSize[id]);
     BYTE* data = static_cast<BYTE*>(GlobalLock(record));
-    Write32(data, 684, static_cast<uint32_t>(format.privateSize));
-    Write32(data, 730, format.signature);
-    Write16(data, 734, 400);
-    Write32(data, 736, static_cast<uint32_t>(asciiType));
+    Write32(data, offsets::kPrivateSizeAt, static_cast<uint32_t>(offsets::kPrivateSize[id]));
+    Write32(data, offsets::kSignatureAt, offsets::kSignature[id]);
+    Write16(data, offsets::kPrivateVersionAt, offsets::kPrivateVersion);
+    Write32(data, offsets::kAsciiTypeAt, static_cast<uint32_t>(asciiType));
     GlobalUnlock(record);
     return record;
 }
@@ -25,8 +27,8 @@ HGLOBAL ForeignRecord(FormatId id, size_t size) {
     HGLOBAL record = NewHostRecord(size);
     BYTE* data = static_cast<BYTE*>(GlobalLock(record));
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<BYTE>(i * 7 + 3);
-    std::memcpy(data + 730, id == FMT_PBM ? "PGMF" : "PBMF", 4);
-    Write32(data, 736, 1);
+    std::memcpy(data + offsets::kSignatureAt, id == FMT_PBM ? "PGMF" : "PBMF", 4);
+    Write32(data, offsets::kAsciiTypeAt, 1);
     GlobalUnlock(record);
     return record;
 }
@@ -54,13 +56,13 @@ void DialogTest::WriteIni(const std::string& text) {
 
 std::string DialogTest::Stored(FormatId id) const {
     char value[64] = {};
-    GetPrivateProfileStringA(Format(id).iniSection, "AsciiType", kNoValue, value, sizeof value,
+    GetPrivateProfileStringA(kIniSections[id], "AsciiType", kNoValue, value, sizeof value,
                              ini_->path().c_str());
     return value;
 }
 
 void DialogTest::Store(FormatId id, const char* value) {
-    WritePrivateProfileStringA(Format(id).iniSection, "AsciiType", value, ini_->path().c_str());
+    WritePrivateProfileStringA(kIniSections[id], "AsciiType", value, ini_->path().c_str());
 }
 
 void DialogTest::ExpectCleanSession(const SessionOutcome& outcome, HGLOBAL record) {

@@ -10,14 +10,10 @@
 
 // The format whose scan the magic "P1" ... "P6" names.
 inline bool FormatOfMagic(const std::string& file, FormatId* format) {
-    if (file.size() < 2 || file[0] != 'P') return false;
-    for (const FormatConstants& candidate : kFormats) {
-        if (file[1] == candidate.textDigit || file[1] == candidate.binaryDigit) {
-            *format = candidate.id;
-            return true;
-        }
-    }
-    return false;
+    if (file.size() < 2 || file[0] != 'P' || file[1] < '1' || file[1] > '6') return false;
+    static const FormatId kOfDigit[] = {FMT_PBM, FMT_PGM, FMT_PPM, FMT_PBM, FMT_PGM, FMT_PPM};
+    *format = kOfDigit[file[1] - '1'];
+    return true;
 }
 
 inline std::string JoinedRows(const std::vector<DeliveredRow>& rows) {
