@@ -3,10 +3,13 @@
 #define PNMHOST_PNG_VIEW_H
 
 #include <string>
+#include <vector>
 
 #include "pixels.h"
 
-// Writes the image's colours as an 8-bit RGB PNG; false with a reason when it cannot.
-bool WritePng(const Image& image, const std::string& path, std::string& error);
+// The image's colours as an 8-bit PNG: gray when every pixel shows as a gray
+// level, RGB otherwise. False with a reason when it cannot.
+bool EncodePng(const Image& image, const std::string& label, std::vector<unsigned char>& png,
+               std::string& error);
 
 #endif
