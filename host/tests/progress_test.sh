@@ -28,7 +28,7 @@ slow_fifo shown.pgm
 script -qec "'$host' convert tall.pgm shown.pgm --binary" /dev/null >terminal.txt
 wait "$reader"
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "progress line" "$screen" "writingshown.pgm:"
+check_has "progress line" "$screen" "convertingtall.pgmtoshown.pgm:"
 check_has "progress count" "$screen" "of400rows"
 check_has "done" "$screen" "shown.pgm:PGMP51000x400"
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# pnmhost view IN OUT.png: the image through its palette, or as RGB, in a
-# PNG that netpbm decodes back to the colours shown.
+# pnmhost view IN OUT.png: the image through its palette, as gray where every
+# pixel is a gray level and as RGB otherwise, in a PNG that netpbm decodes
+# back to the colours shown (a gray PNG to a PGM).
 . "$(dirname "$0")/lib.sh"
 
 # view_case NAME FILE-BYTES WANT-PPM-OF-THE-PNG (as printf makes it)
@@ -17,16 +18,16 @@ view_case() {
     fi
 }
 
-view_case bilevel.pbm 'P1\n3 1\n0 1 0\n' 'P6\n3 1\n255\n\377\377\377\000\000\000\377\377\377'
+view_case bilevel.pbm 'P1\n3 1\n0 1 0\n' 'P5\n3 1\n255\n\377\000\377'
 # Gray samples are palette indices below the maximum value 255: 7 of 15 is 119.
-view_case ramp.pgm 'P2\n3 1\n15\n0 7 15\n' 'P6\n3 1\n255\n\000\000\000\167\167\167\377\377\377'
+view_case ramp.pgm 'P2\n3 1\n15\n0 7 15\n' 'P5\n3 1\n255\n\000\167\377'
 # The palette of maximum value 4 shows 3 and 4 as white, and 1 as 85.
-view_case four.pgm 'P2\n3 1\n4\n1 3 4\n' 'P6\n3 1\n255\n\125\125\125\377\377\377\377\377\377'
-view_case levels.pgm 'P5\n2 1\n255\n\007\310' 'P6\n2 1\n255\n\007\007\007\310\310\310'
+view_case four.pgm 'P2\n3 1\n4\n1 3 4\n' 'P5\n3 1\n255\n\125\377\377'
+view_case levels.pgm 'P5\n2 1\n255\n\007\310' 'P5\n2 1\n255\n\007\310'
 view_case colour.ppm 'P3\n2 1\n255\n255 0 10 1 2 3\n' 'P6\n2 1\n255\n\377\000\012\001\002\003'
 
 run view ramp.pgm ramp.pgm.png
-check "summary" "$out" "ramp.pgm.png: 3 x 1 PNG of ramp.pgm"
+check "summary" "$out" "ramp.pgm.png: 3 x 1 gray PNG of ramp.pgm"
 
 make_file empty.pgm 'P5\n0 0\n255\n '
 run view empty.pgm empty.png
