@@ -169,8 +169,8 @@ int Convert(const ConvertRequest& request, ScannedFile& scanned, WriteRecord& wr
         return kExitFailed;
     }
     std::string line = Written(request, target, record, variantStored);
-    // Standard output carries the image; the status goes beside it.
-    if (output.toStandardOutput) WriteErr(line); else WriteOut(line);
+    // A stream carries the image; the status goes beside it.
+    if (output.stream) WriteErr(line); else WriteOut(line);
     if (fields.hasMaxValue && fields.maxValue > 255) {
         PrintError("note: " + request.in + " has samples of more than 8 bits (maxValue " +
                    std::to_string(fields.maxValue) + "); " + request.out +

@@ -56,6 +56,6 @@ int RunRead(const Module& module, const ParsedArguments& arguments) {
     }
     std::string line = path + ": " + std::to_string(height) + " rows of " +
                        std::to_string(rows.rowBytes) + " bytes to " + out + "\n";
-    if (output.toStandardOutput) WriteErr(line); else WriteOut(line);
+    if (output.stream) WriteErr(line); else WriteOut(line);
     return kExitDone;
 }

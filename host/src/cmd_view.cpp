@@ -38,6 +38,6 @@ int RunView(const Module& module, const ParsedArguments& arguments) {
     std::string line = out + ": " + std::to_string(image.layout.width) + " x " +
                        std::to_string(image.height) + " " +
                        (ShowsGray(image.layout) ? "gray" : "RGB") + " PNG of " + path + "\n";
-    if (output.toStandardOutput) WriteErr(line); else WriteOut(line);
+    if (output.stream) WriteErr(line); else WriteOut(line);
     return kExitDone;
 }

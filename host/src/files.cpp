@@ -43,6 +43,16 @@ bool CreateTemporary(const std::wstring& folder, DWORD flags, std::wstring& name
     return false;
 }
 
+// The path of an open file with every link resolved; `typed` when there is none.
+std::wstring FinalPath(HANDLE file, const std::wstring& typed) {
+    wchar_t path[MAX_PATH + 8];
+    DWORD length = GetFinalPathNameByHandleW(file, path, MAX_PATH + 8, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= MAX_PATH + 8) return typed;
+    std::wstring final(path, length);
+    if (final.compare(0, 4, L"\\\\?\\") == 0) final.erase(0, 4);
+    return final;
+}
+
 bool CopyStandardInput(HANDLE to, Failure& failure) {
     HANDLE from = GetStdHandle(STD_INPUT_HANDLE);
     std::vector<char> buffer(kCopyChunk);
@@ -122,6 +132,7 @@ bool CreateOutput(const std::string& path, OutputFile& output, Failure& failure)
     DWORD error = 0;
     if (IsStandardStream(path)) {
         output.toStandardOutput = true;
+        output.stream = true;
         if (CreateTemporary(TemporaryFolder(), FILE_FLAG_DELETE_ON_CLOSE, output.temporary,
                             output.handle, error)) {
             return true;
@@ -140,12 +151,15 @@ bool CreateOutput(const std::string& path, OutputFile& output, Failure& failure)
         BY_HANDLE_FILE_INFORMATION information{};
         bool folder = GetFileInformationByHandle(probe, &information) &&
                       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // A link stays: the file it leads to is replaced.
+        if (type == FILE_TYPE_DISK && !folder) wide = FinalPath(probe, wide);
         CloseHandle(probe);
         if (folder) {
             failure.message = "this is a folder, not a file";
             return false;
         }
         if (type != FILE_TYPE_DISK) {
+            output.stream = true;
             output.handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (output.handle != INVALID_HANDLE_VALUE) return true;

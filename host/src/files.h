@@ -24,6 +24,7 @@ struct OutputFile {
     std::wstring temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool toStandardOutput = false;
+    bool stream = false;  // standard output, a pipe or a device: no place for status lines
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;

@@ -20,7 +20,8 @@ slow_fifo quiet.pgm
 run convert tall.pgm quiet.pgm --binary
 wait "$reader"
 check "off a terminal status" "$status" 0
-check "off a terminal stderr" "$err" ""
+# A FIFO carries the image, so the status line goes to standard error, alone.
+check "off a terminal stderr" "$err" "quiet.pgm: PGM P5 1000 x 400"
 
 # On a terminal Wine draws through its console, moving the cursor over the
 # blanks; only the characters are compared.
