@@ -7,9 +7,6 @@
 
 namespace {
 
-// What the PNG view is willing to hold of one image.
-constexpr uint64_t kMaxImageBytes = 256u << 20;
-
 struct ImportSink {
     RowCall call;
     size_t rowBytes = 0;
@@ -35,17 +32,6 @@ LONG WINAPI PutRow(ReadContext* context, LONG zero, LONG row, LONG width, LONG o
     ++sink.call.due;
     sink.progress->Update(sink.call.due);
     return 1;
-}
-
-struct HeldImage {
-    Image* image;
-    size_t rowBytes;
-};
-
-bool HoldRow(void* context, const uint8_t* row, std::string&) {
-    HeldImage& held = *static_cast<HeldImage*>(context);
-    held.image->rows.insert(held.image->rows.end(), row, row + held.rowBytes);
-    return true;
 }
 
 }  // namespace
@@ -106,25 +92,4 @@ void DescribeImportFailure(const ScannedFile& scanned, uint32_t delivered, LONG 
     failure.message = DescribeUnreadableRaster(scanned.file, format, fields, delivered);
     failure.detail = format.info.shortName + " import failed (result " + std::to_string(result) +
                      ")";
-}
-
-bool ImportImage(const ScannedFile& scanned, Image& image, Failure& failure) {
-    if (!RecordLayout(scanned, image.layout, image.height, failure)) return false;
-    uint64_t rowBytes = RowBytes(image.layout.kind, image.layout.width);
-    if (rowBytes * image.height > kMaxImageBytes) {
-        failure.message = "an image of " + std::to_string(image.layout.width) + " x " +
-                          std::to_string(image.height) + " pixels is too large for a view";
-        return false;
-    }
-    image.rows.reserve(static_cast<size_t>(rowBytes * image.height));
-    HeldImage held{&image, static_cast<size_t>(rowBytes)};
-    return ImportRows(scanned, image.layout, image.height, HoldRow, &held, failure);
-}
-
-bool ScanAndImport(const Module& module, const std::string& path, ScannedFile& scanned,
-                   Image& image) {
-    Failure failure;
-    if (ScanFile(module, path, scanned, failure) && ImportImage(scanned, image, failure)) return true;
-    PrintFailure(path, failure);
-    return false;
 }

@@ -24,12 +24,4 @@ bool ImportRows(const ScannedFile& scanned, const RowLayout& layout, uint32_t he
 void DescribeImportFailure(const ScannedFile& scanned, uint32_t delivered, LONG result,
                            Failure& failure);
 
-// The whole image in memory, for the PNG view.
-bool ImportImage(const ScannedFile& scanned, Image& image, Failure& failure);
-
-// Offers the file to the formats and imports it with the one that took it;
-// when that fails, prints what went wrong, for the commands that stop there.
-bool ScanAndImport(const Module& module, const std::string& path, ScannedFile& scanned,
-                   Image& image);
-
 #endif

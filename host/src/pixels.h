@@ -27,13 +27,6 @@ struct RowLayout {
     std::vector<Rgb> palette;
 };
 
-// A whole image, for the PNG view.
-struct Image {
-    RowLayout layout;
-    uint32_t height = 0;
-    std::vector<uint8_t> rows;  // height rows of RowBytes, top row first
-};
-
 uint64_t RowBytes(PixelKind kind, uint32_t width);
 
 // Rec. 601 luma, rounded.

@@ -33,4 +33,15 @@ check_has "progress line" "$screen" "convertingtall.pgmtoshown.pgm:"
 check_has "progress count" "$screen" "of400rows"
 check_has "done" "$screen" "shown.pgm:PGMP51000x400"
 
+# The PNG view is written as the rows come, under the same line; noise
+# keeps the PNG as large as the image.
+{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/urandom; } >noise.pgm
+slow_fifo shown.png
+script -qec "'$host' view noise.pgm shown.png" /dev/null >terminal.txt
+wait "$reader"
+screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
+check_has "view progress line" "$screen" "readingnoise.pgm:"
+check_has "view progress count" "$screen" "of400rows"
+check_has "view done" "$screen" "shown.png:1000x400grayPNGofnoise.pgm"
+
 finish
