@@ -52,15 +52,18 @@ usage_case "help for nothing" 'pnmhost: no help for "bogus"' help bogus
 # The module's version from the version record in its file, and the host's.
 run --version
 check "version status" "$status" 0
-record=$(od -An -v -tx1 "$root/build/win32/pnmhost/K32PNM.fio" | tr -d ' \n' |
+# The build the wrapper runs, and its cache with the project's version.
+build=$(dirname "${PNMHOST_EXE:-$root/build/win32/pnmhost/pnmhost.exe}")
+record=$(od -An -v -tx1 "$build/K32PNM.fio" | tr -d ' \n' |
     grep -o 'bd04effe.\{32\}' | head -n 1)
 # VS_FIXEDFILEINFO: signature, struct version, then the file version's two
 # little-endian 32-bit words, major and minor in the first.
 word() { printf '%d' "0x$(echo "$record" | cut -c"$1"-"$(($1 + 3))" | sed 's/\(..\)\(..\)/\2\1/')"; }
 file_version="$(word 21).$(word 17).$(word 29).$(word 25)"
-project_version=$(sed -n 's/^project(K32PNM VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/../CMakeCache.txt")
 check_has "module version" "$out" "K32PNM.fio $file_version ("
 check_has "host version" "$out" "pnmhost $project_version"
 [ -n "$record" ] || fail "no version record found in K32PNM.fio"
+[ -n "$project_version" ] || fail "no project version in the build's cache"
 
 finish
