@@ -171,7 +171,8 @@ int Convert(const ConvertRequest& request, ScannedFile& scanned, WriteRecord& wr
     std::string line = Written(request, target, record, variantStored);
     // A stream carries the image; the status goes beside it.
     if (output.stream) WriteErr(line); else WriteOut(line);
-    if (fields.hasMaxValue && fields.maxValue > 255) {
+    // Black and white needs no word: it keeps less than any sample by request.
+    if (fields.hasMaxValue && fields.maxValue > 255 && target.kind != PixelKind::Bilevel) {
         PrintError("note: " + request.in + " has samples of more than 8 bits (maxValue " +
                    std::to_string(fields.maxValue) + "); " + request.out +
                    " holds them with 8 bits, maxValue 255");
