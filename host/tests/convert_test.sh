@@ -74,6 +74,19 @@ check "onto itself status" "$status" 0
 check "onto itself output" "$(hex self.pgm)" "$(hex_of 'P5\n3 1\n255\n\000\200\377')"
 check "onto itself leaves no other file" "$(ls | grep -c '\.tmp$')" 0
 
+# A link keeps pointing where it did; the file it leads to is replaced.
+mkdir real
+cp pgm-as-read.in real/target.pgm
+ln -s real/target.pgm link.pgm
+run convert pgm-palette.in link.pgm
+check "link status" "$status" 0
+[ -L link.pgm ] || fail "link.pgm is no longer a link"
+check "link target" "$(hex real/target.pgm)" "$(hex_of 'P2\n3 1\n255\n0 119 255 \n')"
+check "link leaves no other file" "$(ls real | tr '\n' ' ')" "target.pgm "
+run convert pgm-palette.in real
+check "folder status" "$status" 1
+check "folder message" "$err" "pnmhost: real: this is a folder, not a file"
+
 # Without --to the output's extension names the format; .pnm and no
 # extension keep the input's format, and its variant.
 # extension_case OUT WANT-START WANT-SUMMARY
