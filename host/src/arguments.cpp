@@ -2,9 +2,9 @@
 
 namespace {
 
-const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& spec : specs) {
-        if (name == spec.name) return &spec;
+const KnownOption* FindKnown(const std::vector<KnownOption>& known, const std::string& name) {
+    for (const KnownOption& option : known) {
+        if (name == option.name) return &option;
     }
     return nullptr;
 }
@@ -26,7 +26,7 @@ std::string ParsedArguments::Value(const std::string& name) const {
     return value;
 }
 
-bool ParseArguments(const Arguments& arguments, const std::vector<OptionSpec>& specs,
+bool ParseArguments(const Arguments& arguments, const std::vector<KnownOption>& known,
                     ParsedArguments& parsed, std::string& error) {
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -43,27 +43,27 @@ bool ParseArguments(const Arguments& arguments, const std::vector<OptionSpec>& s
         std::string name = argument.substr(argument.compare(0, 2, "--") == 0 ? 2 : 1,
                                            equals == std::string::npos ? std::string::npos
                                                                        : equals - 2);
-        const OptionSpec* spec = argument.compare(0, 2, "--") == 0 ? FindSpec(specs, name)
+        const KnownOption* option = argument.compare(0, 2, "--") == 0 ? FindKnown(known, name)
                                                                    : nullptr;
-        if (spec == nullptr) {
+        if (option == nullptr) {
             error = "unknown option " + argument.substr(0, equals);
             return false;
         }
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->takesValue) {
+            if (!option->takesValue) {
                 error = "--" + name + " takes no value";
                 return false;
             }
             value = argument.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (option->takesValue) {
             if (i + 1 == arguments.size()) {
                 error = "--" + name + " needs a value";
                 return false;
             }
             value = arguments[++i];
         }
-        if (spec->takesValue && value.empty()) {
+        if (option->takesValue && value.empty()) {
             error = "--" + name + " needs a value";
             return false;
         }

@@ -10,7 +10,7 @@
 
 typedef std::vector<std::string> Arguments;
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;  // without the dashes
     bool takesValue;
 };
@@ -26,7 +26,7 @@ struct ParsedArguments {
 
 // False with an error that names the option when one is unknown, lacks its
 // value or has a value it does not take.
-bool ParseArguments(const Arguments& arguments, const std::vector<OptionSpec>& specs,
+bool ParseArguments(const Arguments& arguments, const std::vector<KnownOption>& known,
                     ParsedArguments& parsed, std::string& error);
 
 #endif

@@ -17,7 +17,7 @@ typedef int (*RunCommand)(const Module& module, const ParsedArguments& arguments
 struct Command {
     const char* name;
     RunCommand run;
-    std::vector<OptionSpec> options;
+    std::vector<KnownOption> options;
     size_t fewestOperands;
     size_t mostOperands;
     const char* usage;    // "convert IN OUT [--to pbm|pgm|ppm] [--text|--binary]"
