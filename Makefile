@@ -1,8 +1,12 @@
-# The two commands: `make test` builds both builds and runs every test;
-# `make demo` runs the reference host on the sample images.
+# The two commands: `make test` builds the three builds (win32, native,
+# native-asan) and runs every test; `make demo` runs the reference host on
+# the sample images.
 .PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan clean
 
 FUZZ_SECONDS ?= 60
+# Tests run side by side: those that open windows have a Wine prefix and a
+# virtual display of their own.
+CTEST_JOBS ?= 8
 
 all: test
 
@@ -22,9 +26,9 @@ native: setup
 	cmake --build --preset native
 
 test: win32 native-asan native
-	ctest --preset win32
-	ctest --preset native-asan
-	ctest --preset native
+	ctest --preset win32 -j$(CTEST_JOBS)
+	ctest --preset native-asan -j$(CTEST_JOBS)
+	ctest --preset native -j$(CTEST_JOBS)
 
 demo: win32
 	./scripts/demo.sh
