@@ -4,6 +4,7 @@
 // with the operation's failure result and exactly one report of the call's
 // kind, nothing allocated or locked left behind, no row or byte that differs
 // from the undisturbed run, and a foreign record still foreign.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ Operation Write(const char* name, FormatId format, int32_t asciiType, int32_t wi
 
 constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
 constexpr size_t kForeignSize = 740;  // smaller than every format's own record
+constexpr uint32_t kPaletteAt = 612;
 
 struct Injected {
     Api api;
@@ -120,6 +122,8 @@ struct Outcome {
     int counts[static_cast<int>(Api::Llseek) + 1] = {};
     std::vector<HGLOBAL> live;  // module blocks left, the returned record aside
     int lockCount = 0;          // of the record the operation worked on
+    int displayContexts = 0;    // left undeleted by the scan
+    std::vector<BYTE> record;   // scan: the record's bytes, its palette handle cleared
     bool stillForeign = false;  // write: the record's signature is the foreign one
 };
 
@@ -148,9 +152,12 @@ Outcome RunScan(const Operation& op, const Plan& plan) {
     outcome.result = Exports(op.format).GetFileData(handle, 0, 0, 0);
     TakeCounts(outcome);
     outcome.reports = Reports();
+    outcome.displayContexts = inject::LiveDisplayContexts();
     if (outcome.result != 0 && outcome.result != -1) {
         HGLOBAL record = reinterpret_cast<HGLOBAL>(outcome.result);
         outcome.lockCount = LockCount(record);
+        outcome.record = RecordBytes(record);
+        std::fill_n(outcome.record.begin() + kPaletteAt, 4, BYTE{0});
         FreeScannedRecord(record);
     }
     outcome.live = inject::LiveAllocations();
@@ -163,6 +170,7 @@ Outcome RunRead(const Operation& op, const Plan& plan) {
     TempFile file(op.file);
     HFILE handle = file.OpenRead();
     LONG_PTR scan = Exports(op.format).GetFileData(handle, 0, 0, 0);
+    outcome.displayContexts = inject::LiveDisplayContexts();
     if (scan == 0 || scan == -1) {
         ADD_FAILURE() << "the scan refuses the file";
         return outcome;
@@ -222,10 +230,13 @@ int Unit(Stage stage) {
     return kUnits[static_cast<int>(stage)];
 }
 
-// A text reader takes whatever a fill brings and reads on from there, so a
-// short fill changes nothing; everywhere else a short transfer is a failure.
-bool ShortIsHarmless(const Operation& op, Api api) {
-    return op.stage == Stage::READ && api == Api::Lread && op.file[1] == Format(op.format).textDigit;
+// A text reader takes whatever a fill brings and reads on from there, and so
+// does the scan behind its window, so a short fill or block changes nothing;
+// everywhere else a short transfer is a failure.
+bool ShortIsHarmless(const Operation& op, Api api, int nth) {
+    if (api != Api::Lread) return false;
+    if (op.stage == Stage::SCAN) return nth > 1;
+    return op.stage == Stage::READ && op.file[1] == Format(op.format).textDigit;
 }
 
 void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have, int code) {
@@ -236,6 +247,7 @@ void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have,
     EXPECT_EQ(have.reports[0].unit, Unit(op.stage));
     EXPECT_TRUE(have.live.empty()) << have.live.size() << " blocks left allocated";
     EXPECT_EQ(have.lockCount, 0) << "the record is left locked";
+    EXPECT_EQ(have.displayContexts, 0) << "the scan leaves a display context";
     // Rows delivered and bytes written before the failure are the undisturbed ones.
     EXPECT_LE(have.rows.size(), want.rows.size());
     for (size_t r = 0; r < have.rows.size() && r < want.rows.size(); ++r) {
@@ -257,6 +269,7 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
     ASSERT_TRUE(undisturbed.reports.empty());
     EXPECT_EQ(undisturbed.lockCount, 0);
     EXPECT_TRUE(undisturbed.live.empty());
+    EXPECT_EQ(undisturbed.displayContexts, 0) << "the scan leaves a display context";
     if (op.foreign) {
         EXPECT_FALSE(undisturbed.stillForeign) << "a completed write adopts the record";
     }
@@ -272,8 +285,8 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
             ++swept;
         }
         if (injected.api != Api::Lread && injected.api != Api::Lwrite) continue;
-        const bool harmless = ShortIsHarmless(op, injected.api);
         for (int nth = 1; nth <= calls; ++nth) {
+            const bool harmless = ShortIsHarmless(op, injected.api, nth);
             SCOPED_TRACE(std::string(ApiName(injected.api)) + " number " + std::to_string(nth) +
                          " of " + std::to_string(calls) + " is one byte short");
             const Api api = injected.api;
@@ -282,9 +295,14 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
                 ExpectFailed(op, undisturbed, have, injected.code);
                 continue;
             }
-            EXPECT_EQ(have.result, undisturbed.result);
+            if (op.stage == Stage::SCAN)
+                EXPECT_TRUE(have.result != 0 && have.result != -1) << "have " << have.result;
+            else
+                EXPECT_EQ(have.result, undisturbed.result);
             EXPECT_TRUE(have.reports.empty());
+            EXPECT_EQ(have.displayContexts, 0) << "the scan leaves a display context";
             EXPECT_TRUE(have.rows == undisturbed.rows) << "a short fill changes the rows";
+            EXPECT_TRUE(have.record == undisturbed.record) << "a short block changes the record";
         }
     }
     EXPECT_GT(swept, 0) << "the operation makes none of the calls swept";

@@ -10,7 +10,7 @@ namespace pnm {
 constexpr int32_t kHeaderWindowSize = 2048;
 
 // The file as the grammar sees it: its first bytes in a window, any others
-// fetched one at a time.
+// fetched by position.
 struct HeaderSource {
     const uint8_t* window;  // kHeaderWindowSize bytes, zero behind `length`
     int32_t length;         // bytes of the file in the window

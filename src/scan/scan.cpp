@@ -36,14 +36,33 @@ constexpr Field16 kFixedFields16[] = {
     {filedata::kHostWord560, 1}, {filedata::kHostWord562, 1}, {filedata::kHostWord682, 0},
 };
 
-// Bytes behind the header window: one seek and one one-byte read each.
-bool GetHeaderByte(void* file, int32_t position, uint8_t* byte) {
-    HFILE handle = *static_cast<HFILE*>(file);
-    _llseek(handle, position, FILE_BEGIN);
-    if (_lread(handle, byte, 1) != 1) {
-        REPORT_FAILURE(ERR_READ, kSiteScan);
-        return false;
+// Header bytes behind the window come from the file a block at a time, so a
+// long comment costs what a raster of its size costs to read.
+constexpr UINT kHeaderBlockSize = 16384;
+
+struct HeaderBlock {
+    HFILE file;
+    int32_t start;  // file offset of bytes[0]
+    int32_t count;  // bytes of the file held from start on
+    uint8_t bytes[kHeaderBlockSize];
+};
+
+// The block is read from the position it misses at; it holds a byte there
+// exactly when a one-byte read there would have given one.
+bool GetHeaderByte(void* context, int32_t position, uint8_t* byte) {
+    HeaderBlock& block = *static_cast<HeaderBlock*>(context);
+    if (position < block.start || position - block.start >= block.count) {
+        _llseek(block.file, position, FILE_BEGIN);
+        UINT count = _lread(block.file, block.bytes, kHeaderBlockSize);
+        if (count == 0 || count == static_cast<UINT>(HFILE_ERROR)) {
+            block.count = 0;
+            REPORT_FAILURE(ERR_READ, kSiteScan);
+            return false;
+        }
+        block.start = position;
+        block.count = static_cast<int32_t>(count);
     }
+    *byte = block.bytes[position - block.start];
     return true;
 }
 
@@ -143,7 +162,11 @@ LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
         return kScanFailed;
     }
 
-    pnm::HeaderSource source{window, length, size, GetHeaderByte, &file};
+    HeaderBlock block;
+    block.file = file;
+    block.start = 0;
+    block.count = 0;
+    pnm::HeaderSource source{window, length, size, GetHeaderByte, &block};
     pnm::HeaderFields header{};
     pnm::HeaderOutcome outcome = pnm::ParseHeader(source, format.headerNumbers, binary, &header);
     if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);
