@@ -213,6 +213,8 @@ std::vector<HeaderCase> LongHeaderCases() {
     return {
         Taken("CommentOverSeveralBlocks", FMT_PGM, "P2\n#" + pastBlocks + "\n3 2\n15\n0 1 2", 3, 2,
               15, 40012, 1),
+        Taken("CommentEndsBehindTheWindow", FMT_PGM, "P2 #" + std::string(2048, 'c') + "\r\n1 2 3\n4",
+              1, 2, 3, 2060, 1),
         Taken("NumberAcrossTheWindowsEnd", FMT_PBM, "P1" + toWindowEnd + "123 2\n0", 123, 2, kNone,
               2053, 1),
         Taken("BinaryCrLfBehindTheWindow", FMT_PGM, "P5" + toWindowEnd + "3 2 255\r\n" + raster, 3,

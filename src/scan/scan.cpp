@@ -42,27 +42,21 @@ constexpr UINT kHeaderBlockSize = 16384;
 
 struct HeaderBlock {
     HFILE file;
-    int32_t start;  // file offset of bytes[0]
-    int32_t count;  // bytes of the file held from start on
     uint8_t bytes[kHeaderBlockSize];
 };
 
-// The block is read from the position it misses at; it holds a byte there
-// exactly when a one-byte read there would have given one.
-bool GetHeaderByte(void* context, int32_t position, uint8_t* byte) {
+// A block read from the position asked for holds a byte there exactly when a
+// one-byte read there would give one.
+bool GetHeaderBytes(void* context, int32_t position, const uint8_t** bytes, int32_t* count) {
     HeaderBlock& block = *static_cast<HeaderBlock*>(context);
-    if (position < block.start || position - block.start >= block.count) {
-        _llseek(block.file, position, FILE_BEGIN);
-        UINT count = _lread(block.file, block.bytes, kHeaderBlockSize);
-        if (count == 0 || count == static_cast<UINT>(HFILE_ERROR)) {
-            block.count = 0;
-            REPORT_FAILURE(ERR_READ, kSiteScan);
-            return false;
-        }
-        block.start = position;
-        block.count = static_cast<int32_t>(count);
+    _llseek(block.file, position, FILE_BEGIN);
+    UINT read = _lread(block.file, block.bytes, kHeaderBlockSize);
+    if (read == 0 || read == static_cast<UINT>(HFILE_ERROR)) {
+        REPORT_FAILURE(ERR_READ, kSiteScan);
+        return false;
     }
-    *byte = block.bytes[position - block.start];
+    *bytes = block.bytes;
+    *count = static_cast<int32_t>(read);
     return true;
 }
 
@@ -164,9 +158,7 @@ LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
 
     HeaderBlock block;
     block.file = file;
-    block.start = 0;
-    block.count = 0;
-    pnm::HeaderSource source{window, length, size, GetHeaderByte, &block};
+    pnm::HeaderSource source{window, length, size, GetHeaderBytes, &block};
     pnm::HeaderFields header{};
     pnm::HeaderOutcome outcome = pnm::ParseHeader(source, format.headerNumbers, binary, &header);
     if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);
