@@ -3,7 +3,8 @@
 // undisturbed run counts the calls, then one run per call. Each run must end
 // with the operation's failure result and exactly one report of the call's
 // kind, nothing allocated or locked left behind, no row or byte that differs
-// from the undisturbed run, and a foreign record still foreign.
+// from the undisturbed run, and the record as it was handed in (a foreign one
+// still foreign).
 #include <algorithm>
 #include <random>
 #include <string>
@@ -28,25 +29,25 @@ struct Operation {
     int32_t asciiType;  // write: the record's variant
     int32_t width;      // write
     int32_t height;     // write
-    bool foreign;       // write: the record carries another module's signature
+    size_t foreignSize;  // write: a record of this size with another module's signature; 0: own
 };
 
 std::ostream& operator<<(std::ostream& out, const Operation& op) { return out << op.name; }
 
 Operation Scan(const char* name, FormatId format, const std::string& file) {
-    return {name, Stage::SCAN, format, file, 0, 0, 0, false};
+    return {name, Stage::SCAN, format, file, 0, 0, 0, 0};
 }
 Operation Read(const char* name, FormatId format, const std::string& file) {
-    return {name, Stage::READ, format, file, 0, 0, 0, false};
+    return {name, Stage::READ, format, file, 0, 0, 0, 0};
 }
-Operation Write(const char* name, FormatId format, int32_t asciiType, int32_t width, int32_t height,
-                bool foreign = false) {
-    return {name, Stage::WRITE, format, "", asciiType, width, height, foreign};
-}
-
 constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
 constexpr size_t kForeignSize = 740;  // smaller than every format's own record
 constexpr uint32_t kPaletteAt = 612;
+
+Operation Write(const char* name, FormatId format, int32_t asciiType, int32_t width, int32_t height,
+                size_t foreignSize = 0) {
+    return {name, Stage::WRITE, format, "", asciiType, width, height, foreignSize};
+}
 
 struct Injected {
     Api api;
@@ -108,9 +109,11 @@ const std::vector<Operation> kOperations = {
     Write("WriteP4", FMT_PBM, 0, 13, 3),
     Write("WriteP5", FMT_PGM, 0, 5, 3),
     Write("WriteP6", FMT_PPM, 0, 4, 3),
-    Write("WriteForeignPbm", FMT_PBM, 0, 9, 2, true),
-    Write("WriteForeignPgm", FMT_PGM, 0, 3, 2, true),
-    Write("WriteForeignPpm", FMT_PPM, 0, 2, 2, true),
+    Write("WriteForeignPbm", FMT_PBM, 0, 9, 2, kForeignSize),
+    Write("WriteForeignPgm", FMT_PGM, 0, 3, 2, kForeignSize),
+    Write("WriteForeignPpm", FMT_PPM, 0, 2, 2, kForeignSize),
+    // Cut to PBM's 744 bytes once the file is written.
+    Write("WriteForeignLongerPbm", FMT_PBM, 0, 9, 2, 758),
 };
 
 // What one run of an operation left.
@@ -125,6 +128,7 @@ struct Outcome {
     int displayContexts = 0;    // left undeleted by the scan
     std::vector<BYTE> record;   // scan: the record's bytes, its palette handle cleared
     bool stillForeign = false;  // write: the record's signature is the foreign one
+    bool asHandedIn = false;    // write: every byte the record held, and zeros where it grew
 };
 
 void TakeCounts(Outcome& outcome) {
@@ -193,14 +197,15 @@ Outcome RunRead(const Operation& op, const Plan& plan) {
 Outcome RunWrite(const Operation& op, const Plan& plan) {
     Outcome outcome;
     HGLOBAL record;
-    if (op.foreign) {
-        record = NewHostRecord(kForeignSize);
+    if (op.foreignSize != 0) {
+        record = NewHostRecord(op.foreignSize);
         SetRecordField32(record, write_support::kSignatureAt, static_cast<int32_t>(kForeignSignature));
         SetRecordField32(record, write_support::kWidthAt, op.width);
         SetRecordField32(record, write_support::kHeightAt, op.height);
     } else {
         record = write_support::NewOwnRecord(op.format, op.asciiType, op.width, op.height);
     }
+    const std::vector<BYTE> before = RecordBytes(record);
     plan();
     write_support::ExportRun run = write_support::RunExport(op.format, record, HostRows(op));
     outcome.result = run.result;
@@ -211,6 +216,11 @@ Outcome RunWrite(const Operation& op, const Plan& plan) {
     outcome.live = inject::LiveAllocations();
     outcome.stillForeign = static_cast<uint32_t>(RecordField32(record, write_support::kSignatureAt)) ==
                            kForeignSignature;
+    const std::vector<BYTE> after = RecordBytes(record);
+    outcome.asHandedIn = after.size() >= before.size() &&
+                         std::equal(before.begin(), before.end(), after.begin()) &&
+                         std::all_of(after.begin() + static_cast<long>(before.size()), after.end(),
+                                     [](BYTE byte) { return byte == 0; });
     FreeHostRecord(record);
     return outcome;
 }
@@ -255,7 +265,10 @@ void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have,
     }
     EXPECT_EQ(want.file.compare(0, have.file.size(), have.file), 0)
         << "the file holds bytes the undisturbed write does not";
-    if (op.foreign) {
+    if (op.stage == Stage::WRITE) {
+        EXPECT_TRUE(have.asHandedIn) << "a failed write changes the record";
+    }
+    if (op.foreignSize != 0) {
         EXPECT_TRUE(have.stillForeign) << "a failed write stamps the record as its own";
     }
 }
@@ -270,7 +283,7 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
     EXPECT_EQ(undisturbed.lockCount, 0);
     EXPECT_TRUE(undisturbed.live.empty());
     EXPECT_EQ(undisturbed.displayContexts, 0) << "the scan leaves a display context";
-    if (op.foreign) {
+    if (op.foreignSize != 0) {
         EXPECT_FALSE(undisturbed.stillForeign) << "a completed write adopts the record";
     }
 
@@ -328,7 +341,8 @@ TEST_F(FailureSweepReach, OperationsMakeTheCallsThatCanFail) {
         {"ReadP2", Api::Lread, 2},          {"ReadP2", Api::GlobalAlloc, 1},
         {"ReadP1", Api::Lread, 2},          {"ReadP3Scaled", Api::Lread, 2},
         {"ScanP2Paletted", Api::CreatePalette, 1}, {"ScanP2LongHeader", Api::Lread, 2},
-        {"WriteForeignPgm", Api::GlobalReAlloc, 1}, {"WriteP5", Api::Lwrite, 4},
+        {"WriteForeignPgm", Api::GlobalReAlloc, 1}, {"WriteForeignLongerPbm", Api::GlobalReAlloc, 1},
+        {"WriteP5", Api::Lwrite, 4},
         {"WriteP2", Api::Lwrite, 2},
     };
     for (const Reach& reach : reaches) {

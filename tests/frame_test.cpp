@@ -73,23 +73,30 @@ TEST_F(FrameTest, EveryFormatInfoIsANewRecord) {
     FreeHostRecord(second);
 }
 
+// The new block cannot be allocated, or cannot be locked: null, one report,
+// and no block left behind.
 TEST_F(FrameTest, FormatInfoAllocationFailureGivesNullAndOneReport) {
-    for (const FormatText& text : kTexts) {
-        SCOPED_TRACE(text.shortName);
-        HostDoubles_Reset();
-        inject::Reset();
-        inject::FailCall(Api::GlobalAlloc, 1);
-        EXPECT_EQ(Exports(text.id).GetFormatInfo(), nullptr);
-        std::vector<Report> reports = Reports();
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].reserved1, 0);
-        EXPECT_EQ(reports[0].code, 1004);
-        EXPECT_EQ(reports[0].reserved2, 0);
-        EXPECT_EQ(reports[0].unit, 793);
-        EXPECT_EQ(reports[0].group, 10);
-        EXPECT_GT(reports[0].line, 0);
-        EXPECT_TRUE(HostCalls(HOST_CHECK_VERSION).empty());
-        EXPECT_TRUE(inject::LiveAllocations().empty());
+    for (Api api : {Api::GlobalAlloc, Api::GlobalLock}) {
+        for (const FormatText& text : kTexts) {
+            SCOPED_TRACE(std::string(text.shortName) +
+                         (api == Api::GlobalAlloc ? ", allocation fails" : ", lock fails"));
+            HostDoubles_Reset();
+            inject::Reset();
+            inject::FailCall(api, 1);
+            EXPECT_EQ(Exports(text.id).GetFormatInfo(), nullptr);
+            std::vector<Report> reports = Reports();
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].reserved1, 0);
+            EXPECT_EQ(reports[0].code, 1004);
+            EXPECT_EQ(reports[0].reserved2, 0);
+            EXPECT_EQ(reports[0].unit, 793);
+            EXPECT_EQ(reports[0].group, 10);
+            EXPECT_GT(reports[0].line, 0);
+            EXPECT_TRUE(HostCalls(HOST_CHECK_VERSION).empty());
+            EXPECT_EQ(inject::Count(Api::GlobalAlloc), 1);
+            EXPECT_EQ(inject::Count(Api::GlobalFree), api == Api::GlobalLock ? 1 : 0);
+            EXPECT_TRUE(inject::LiveAllocations().empty());
+        }
     }
 }
 

@@ -185,6 +185,8 @@ struct BufferCase {
 };
 
 // The row buffer is the only block a read holds; the host gets its address.
+// Every byte behind the row's R bytes is zero, also where two-byte samples
+// were narrowed.
 TEST_F(Delivery, OneRowBufferWithSpareBytes) {
     const BufferCase cases[] = {
         {"P1", FMT_PBM, "P1 10 1\n0101010101\n", 2 + 16},
@@ -193,6 +195,7 @@ TEST_F(Delivery, OneRowBufferWithSpareBytes) {
         {"P5 two-byte", FMT_PGM, "P5 3 1 1000\n\x01\x02\x03\x04\x05\x06", 6 + 16},
         {"P3 two-byte maxValue", FMT_PPM, "P3 1 1 1000\n1 2 3\n", 3 + 16},
         {"P6", FMT_PPM, "P6 3 1 255\n123456789", 9 + 16},
+        {"P6 two-byte", FMT_PPM, "P6 1 1 65535\n\x01\x02\x03\x04\x05\x06", 6 + 16},
     };
     for (const BufferCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,19 +203,22 @@ TEST_F(Delivery, OneRowBufferWithSpareBytes) {
         RowCollector collector;
         std::vector<HGLOBAL> live;
         size_t size = 0;
-        std::vector<BYTE> spare;
+        std::vector<BYTE> behind;
+        size_t rowBytes = 0;
         collector.answer = [&](LONG) {
             live = inject::LiveAllocations();
             BYTE* row = collector.rows.back().address;
             size = RecordSize(reinterpret_cast<HGLOBAL>(row));
-            if (size >= 16) spare.assign(row + size - 16, row + size);
+            rowBytes = collector.rows.back().bytes.size();
+            if (size >= rowBytes + 16) behind.assign(row + rowBytes, row + size);
             return 1;
         };
         EXPECT_EQ(scanned.Import(collector), 1);
         ASSERT_EQ(live.size(), 1u) << "have " << live.size() << " blocks, want the row buffer";
         EXPECT_EQ(static_cast<void*>(live[0]), static_cast<void*>(collector.rows[0].address));
         EXPECT_EQ(size, c.wantSize) << "have " << size << " bytes, want " << c.wantSize;
-        EXPECT_EQ(spare, std::vector<BYTE>(16, 0));
+        EXPECT_EQ(behind, std::vector<BYTE>(size - rowBytes, 0)) << "behind the row's " << rowBytes
+                                                                 << " bytes";
         EXPECT_TRUE(inject::LiveAllocations().empty());
     }
 }
@@ -256,6 +262,60 @@ TEST_F(Delivery, BinaryReadersReadEachRowOnce) {
         EXPECT_EQ(inject::Count(Api::Lread), 3);
         EXPECT_EQ(inject::Count(Api::Llseek), 1);
     }
+}
+
+struct ZeroWidthCase {
+    const char* name;
+    FormatId format;
+    std::string file;
+    LONG stopAfter;  // the host answers 0 after this many rows; 0 for never
+    LONG wantResult;
+    size_t wantRows;
+};
+
+// A row without bytes costs no read; the rows and the result stay as they are.
+TEST_F(Delivery, ZeroWidthRowsReadNothing) {
+    const ZeroWidthCase cases[] = {
+        {"P4", FMT_PBM, "P4 0 5\n", 0, 1, 5},
+        {"P5", FMT_PGM, "P5 0 5 255\n", 0, 1, 5},
+        {"P5 two-byte", FMT_PGM, "P5 0 5 65535\n", 0, 1, 5},
+        {"P6", FMT_PPM, "P6 0 5 255\n", 0, 1, 5},
+        {"P5, two thousand million rows, host stops", FMT_PGM, "P5 0 2147483647 255\n", 1000, 0,
+         1000},
+    };
+    for (const ZeroWidthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scanned scanned(c.format, c.file);
+        RowCollector collector;
+        const LONG stopAfter = c.stopAfter;
+        collector.answer = [=](LONG row) { return row + 1 == stopAfter ? 0 : 1; };
+        LONG result = scanned.Import(collector);
+        EXPECT_EQ(result, c.wantResult) << "have " << result << ", want " << c.wantResult;
+        EXPECT_TRUE(Reports().empty());
+        ASSERT_EQ(collector.rows.size(), c.wantRows);
+        EXPECT_EQ(collector.rows.back().row, static_cast<LONG>(c.wantRows) - 1);
+        EXPECT_EQ(collector.rows.back().width, 0);
+        EXPECT_EQ(inject::Count(Api::Lread), 0);
+        EXPECT_EQ(inject::Count(Api::Llseek), 1);
+    }
+}
+
+// The host may change the record while it is being read: the height it holds
+// when a row is done decides whether another follows, and which row is last.
+TEST_F(Delivery, HeightIsReadForEveryRow) {
+    constexpr uint32_t kHeightAt = 596;
+    Scanned scanned(FMT_PGM, "P5 1 4 255\n\x01\x02\x03\x04");
+    RowCollector collector;
+    collector.answer = [&](LONG row) {
+        if (row == 0) SetRecordField32(scanned.record(), kHeightAt, 2);
+        return 1;
+    };
+    EXPECT_EQ(scanned.Import(collector), 1);
+    ASSERT_EQ(collector.rows.size(), 2u);
+    EXPECT_EQ(collector.rows[0].flags, 5);
+    EXPECT_EQ(collector.rows[1].flags, 3);
+    EXPECT_EQ(collector.rows[1].bytes, std::vector<BYTE>{2});
+    EXPECT_EQ(inject::Count(Api::Lread), 2);
 }
 
 struct InjectedCase {

@@ -165,8 +165,8 @@ TEST_F(WriteRecordTest, AdoptedRecordIsOwnNextTime) {
     FreeHostRecord(record);
 }
 
-// A write that did not complete leaves a foreign record resized but foreign:
-// this format's FileRead still refuses it.
+// A write that did not complete leaves a foreign record as it was, every byte
+// of it: this format's FileRead still refuses it.
 TEST_F(WriteRecordTest, ForeignAfterFailedWrite) {
     struct FailedCase {
         const char* name;
@@ -175,12 +175,11 @@ TEST_F(WriteRecordTest, ForeignAfterFailedWrite) {
         LONG stopRow;      // the host stops here with -1; negative for no stop
         LONG wantResult;
         size_t wantReports;
-        bool wantDataOffset;  // set to the header's length, else as it was
     };
     const FailedCase cases[] = {
-        {"header short", true, false, -1, 0, 1, false},
-        {"row short", false, true, -1, 0, 1, true},
-        {"host stops at the fourth row", false, false, 3, -1, 0, true},
+        {"header short", true, false, -1, 0, 1},
+        {"row short", false, true, -1, 0, 1},
+        {"host stops at the fourth row", false, false, 3, -1, 0},
     };
     for (const FailedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,14 +204,7 @@ TEST_F(WriteRecordTest, ForeignAfterFailedWrite) {
         }
         EXPECT_EQ(RecordSize(record), 748u);
         EXPECT_EQ(LockCount(record), 0);
-        std::vector<BYTE> want = before;
-        Put32(want, write_support::kPrivateSizeAt, 12);
-        Put32(want, kMaxValueAt, 255);
-        if (c.wantDataOffset) Put32(want, 744, 11);
-        std::vector<BYTE> have = RecordBytes(record);
-        EXPECT_TRUE(have == want) << "only privateSize, maxValue and dataOffset change";
-        EXPECT_EQ(RecordField32(record, write_support::kSignatureAt),
-                  static_cast<int32_t>(Format(FMT_PPM).signature));
+        EXPECT_TRUE(RecordBytes(record) == before) << "the record changed";
 
         HostDoubles_Reset();
         inject::Reset();

@@ -2,16 +2,17 @@
 
 namespace filedata {
 
-bool LockedRecord::Adopt(uint32_t newSize, const FormatConstants& format) {
+bool LockedRecord::Resize(uint32_t newSize) {
     GlobalUnlock(handle_);
     data_ = nullptr;
+    size_ = 0;
     HGLOBAL resized = GlobalReAlloc(handle_, newSize, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (resized == nullptr) return false;
     // Movable blocks keep their handle; the returned one is used for the rest of the call.
     handle_ = resized;
     data_ = static_cast<BYTE*>(GlobalLock(handle_));
     if (data_ == nullptr) return false;
-    Set32(data_, kPrivateSize, format.privateSize);
+    size_ = newSize;
     return true;
 }
 

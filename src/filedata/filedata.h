@@ -48,9 +48,6 @@ constexpr uint32_t kMaxValue = 740;  // PGM, PPM; PBM keeps dataOffset here
 
 constexpr uint16_t kPrivateVersionValue = 400;
 
-// Every record the host hands in must reach at least this far.
-constexpr uint32_t kMinimumRecordSize = kSignature + 4;
-
 inline int32_t Get32(const BYTE* record, uint32_t offset) {
     int32_t value;
     std::memcpy(&value, record + offset, sizeof value);
@@ -83,24 +80,30 @@ inline void SetDataOffset(BYTE* record, const FormatConstants& format, int32_t o
     Set32(record, format.dataOffsetAt, offset);
 }
 
-// The record's private tail belongs to this format.
-inline bool IsOwnRecord(const BYTE* record, const FormatConstants& format) {
-    return static_cast<uint32_t>(Get32(record, kSignature)) == format.signature;
+// The record's private tail belongs to this format: the block holds the
+// format's whole record and carries its signature. The signature of a shorter
+// block is not read, so nothing outside the block ever is.
+inline bool IsOwnRecord(const BYTE* record, size_t size, const FormatConstants& format) {
+    return size >= format.recordSize &&
+           static_cast<uint32_t>(Get32(record, kSignature)) == format.signature;
 }
 
-// Marks the private tail as this format's.
+// Marks the private tail as this format's: its size, signature and version.
 inline void StampOwner(BYTE* record, const FormatConstants& format) {
+    Set32(record, kPrivateSize, format.privateSize);
     Set32(record, kSignature, static_cast<int32_t>(format.signature));
     Set16(record, kPrivateVersion, kPrivateVersionValue);
 }
 
 // Holds a host record locked for the length of one call and unlocks it on
 // every way out. A null data() means the record could not be locked, or was
-// left unlocked by a failed Adopt.
+// left unlocked by a failed Resize.
 class LockedRecord {
 public:
     explicit LockedRecord(HGLOBAL handle)
-        : handle_(handle), data_(static_cast<BYTE*>(GlobalLock(handle))) {}
+        : handle_(handle),
+          data_(static_cast<BYTE*>(GlobalLock(handle))),
+          size_(data_ != nullptr ? GlobalSize(handle) : 0) {}
     ~LockedRecord() {
         if (data_ != nullptr) GlobalUnlock(handle_);
     }
@@ -108,15 +111,22 @@ public:
     LockedRecord& operator=(const LockedRecord&) = delete;
 
     BYTE* data() const { return data_; }
+    // The bytes of the block; the module touches none beyond them.
+    size_t size() const { return size_; }
+    bool IsOwn(const FormatConstants& format) const {
+        return data_ != nullptr && IsOwnRecord(data_, size_, format);
+    }
 
-    // Resizes the record to newSize (new bytes zero, a longer record cut) and sets
-    // privateSize. The record is unlocked for the resize; on failure it stays
-    // unlocked and unchanged and false is returned.
-    bool Adopt(uint32_t newSize, const FormatConstants& format);
+    // Resizes the block to exactly newSize: added bytes are zero, a longer
+    // record is cut. The record is unlocked for the resize; on failure it stays
+    // unlocked (and, when the resize itself failed, unchanged) and false is
+    // returned.
+    bool Resize(uint32_t newSize);
 
 private:
     HGLOBAL handle_;
     BYTE* data_;
+    size_t size_;
 };
 
 }  // namespace filedata

@@ -35,6 +35,11 @@ HGLOBAL BuildFormatInfo(const FormatConstants& format) {
         return nullptr;
     }
     BYTE* record = static_cast<BYTE*>(GlobalLock(handle));
+    if (record == nullptr) {
+        REPORT_FAILURE(ERR_MEMORY, kSiteFormatInfo);
+        GlobalFree(handle);
+        return nullptr;
+    }
     Put16(record, kTypeCode, format.typeCode);
     Put16(record, kGatedTypeCode, CheckFIOVersion(moduleInstance) == 1 ? format.typeCode : 0);
     record[kConstantOne] = 1;

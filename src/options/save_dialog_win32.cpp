@@ -93,8 +93,11 @@ void EnterModuleDirectory() {
     char path[kPathSize];
     GetModuleFileNameA(moduleInstance, path, kPathSize);
     // Multibyte-aware, so that a trail byte of a double-byte character is not taken for '\'.
-    unsigned char* slash = _mbsrchr(reinterpret_cast<unsigned char*>(path), '\\');
+    unsigned char* const start = reinterpret_cast<unsigned char*>(path);
+    unsigned char* slash = _mbsrchr(start, '\\');
     if (slash == nullptr) return;
+    // A drive's root keeps its backslash: "Z:" alone names the drive's current directory.
+    if (slash == start + 2 && path[1] == ':') ++slash;
     *slash = '\0';
     SetCurrentDirectoryA(path);
 }
@@ -104,22 +107,24 @@ void EnterModuleDirectory() {
 LONG ShowSaveOptions(HWND owner, HGLOBAL fileData, const FormatConstants& format) {
     filedata::LockedRecord record(fileData);
     if (record.data() == nullptr) return 0;
-    const bool own = filedata::IsOwnRecord(record.data(), format);
+    const bool own = record.IsOwn(format);
     DialogState& state = dialogState[format.id];
     state.dialogAsciiType = own ? filedata::AsciiType(record.data()) : ReadAsciiTypeSetting(format);
 
-    char savedDirectory[kPathSize];
-    GetCurrentDirectoryA(kPathSize, savedDirectory);
+    // Only a directory that was saved whole is made current again.
+    char savedDirectory[kPathSize] = {};
+    const DWORD savedLength = GetCurrentDirectoryA(kPathSize, savedDirectory);
+    const bool saved = savedLength > 0 && savedLength < kPathSize;
     EnterModuleDirectory();
     INT_PTR result = DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(format.dialogId), owner,
                                      kDialogProcs[format.id], 0);
-    SetCurrentDirectoryA(savedDirectory);
+    if (saved) SetCurrentDirectoryA(savedDirectory);
     // The result is the id of the button that ended the dialog; 0 and -1 mean it was never shown.
     if (result != IDC_OK) return 0;
 
     if (!own) {
         // A failed resize leaves the record as it was; the dialog only answers 0.
-        if (!record.Adopt(format.dialogRecordSize, format)) return 0;
+        if (!record.Resize(format.dialogRecordSize)) return 0;
         filedata::StampOwner(record.data(), format);
     }
     filedata::Set32(record.data(), filedata::kAsciiType, state.dialogAsciiType);

@@ -1,13 +1,16 @@
 // P4, P5 and P6 rasters: one read per row straight into the row buffer, changed
 // there in place.
+#include <cstring>
+
 #include "host/report.h"
 #include "read/invert_bits.h"
 #include "read/raster_read.h"
 
 namespace {
 
-// Unchanged bytes need nothing but the read.
+// Unchanged bytes need nothing but the read; a row without bytes not even that.
 bool ReadRow(RasterRead& read) {
+    if (read.fileRowBytes == 0) return true;
     if (_lread(read.file, read.row, read.fileRowBytes) != read.fileRowBytes) {
         REPORT_FAILURE(ERR_READ, kSiteReader);
         return false;
@@ -35,7 +38,8 @@ bool FillMappedByteRow(RasterRead& read) {
     return true;
 }
 
-// Two bytes per sample, most significant first, narrowed in place to one.
+// Two bytes per sample, most significant first, narrowed in place to one. The
+// raw bytes left behind the row are cleared, as behind a row of one-byte samples.
 bool FillWordRow(RasterRead& read) {
     if (!ReadRow(read)) return false;
     BYTE* const row = read.row;
@@ -45,6 +49,7 @@ bool FillWordRow(RasterRead& read) {
     const BYTE* sample = row;
     for (uint32_t i = 0; i < count; ++i, sample += 2)
         row[i] = HostSample((uint32_t{sample[0]} << 8) | sample[1], scaleMax, lastLevel);
+    std::memset(row + count, 0, count);
     return true;
 }
 

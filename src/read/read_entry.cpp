@@ -73,7 +73,7 @@ LONG ReadFileRaster(HFILE file, HGLOBAL fileData, ReadContext* context, PutLineP
         return kReadFailed;
     }
     const BYTE* data = record.data();
-    if (!filedata::IsOwnRecord(data, format)) {
+    if (!record.IsOwn(format)) {
         REPORT_FAILURE(ERR_UNSUPPORTED, kSiteReadEntry);
         return kReadFailed;
     }

@@ -31,19 +31,18 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
         REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
         return 0;
     }
-    const bool own = IsOwnRecord(record.data(), format);
-    int32_t variant;
-    if (own) {
-        variant = AsciiType(record.data());
-    } else {
-        if (!record.Adopt(format.recordSize, format)) {
-            REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
-            return 0;
-        }
-        variant = ReadAsciiTypeSetting(format);
+    // The record changes only once the file is complete, so that a write that
+    // fails leaves it as the host handed it in. A foreign record too short for
+    // the format grows first, with zero bytes, so that the writers read width
+    // and height inside the block; every other one is resized at the end.
+    const bool own = record.IsOwn(format);
+    const bool growFirst = !own && record.size() < format.recordSize;
+    if (growFirst && !record.Resize(format.recordSize)) {
+        REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
+        return 0;
     }
-    BYTE* data = record.data();
-    if (HasMaxValue(format)) Set32(data, kMaxValue, kWrittenMaxValue);
+    const int32_t variant = own ? AsciiType(record.data()) : ReadAsciiTypeSetting(format);
+    const BYTE* data = record.data();
 
     char header[kHeaderBufferSize];
     const UINT headerLength = BuildHeader(header, format, variant != 0, Width(data), Height(data));
@@ -52,18 +51,25 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
         REPORT_FAILURE(ERR_WRITE, kSiteWriteEntry);
         return 0;
     }
-    SetDataOffset(data, format, static_cast<int32_t>(headerLength));
-
     const LONG written = variant != 0
                              ? WriteAsciiRaster(file, data, writeContext, getLine, format)
                              : WriteBinaryRaster(file, data, writeContext, getLine, format);
     // A failed writer has reported; a stop by the host is passed on unreported.
     if (written <= 0) return written;
 
-    MarkWritten(data);
+    // The file holds the whole image. When the resize fails now, the host is
+    // told the write failed and keeps its record as it was.
+    if (!own && !growFirst && !record.Resize(format.recordSize)) {
+        REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
+        return 0;
+    }
+    BYTE* done = record.data();
+    if (HasMaxValue(format)) Set32(done, kMaxValue, kWrittenMaxValue);
+    SetDataOffset(done, format, static_cast<int32_t>(headerLength));
+    MarkWritten(done);
     if (!own) {
-        StampOwner(data, format);
-        Set32(data, kAsciiType, variant);
+        StampOwner(done, format);
+        Set32(done, kAsciiType, variant);
     }
     return 1;
 }

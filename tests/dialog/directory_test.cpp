@@ -3,6 +3,8 @@
 #include <mbctype.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dialog/dialog_fixture.h"
 #include "harness/win32/import_table.h"
@@ -103,6 +105,105 @@ TEST_F(DirectoryTest, CutsTheModulePathAtItsLastBackslashCharacter) {
     }
     RemoveDirectoryA((startDirectory_ + "\\sub").c_str());
     RemoveDirectoryA((startDirectory_ + "\\K32PNM.fio").c_str());
+}
+
+// A module at a drive's root: its directory is the root, "X:\\", not "X:", which
+// would name the drive's current directory.
+TEST_F(DirectoryTest, ModuleAtADriveRootKeepsTheBackslash) {
+    ImportOverride fake("GetModuleFileNameA",
+                        reinterpret_cast<void*>(ModulePathFake::GetModuleFileName));
+    ASSERT_TRUE(fake.found()) << "K32PNM.fio does not import GetModuleFileNameA";
+    const std::string root = startDirectory_.substr(0, 2) + "\\";
+    ASSERT_GT(startDirectory_.size(), root.size()) << "the test needs to start below the root";
+    ModulePathFake::path = root + "K32PNM.fio";
+    HGLOBAL record = OwnRecord(FMT_PBM, 0);
+    std::string during;
+    SessionOutcome outcome = RunSaveOptions(FMT_PBM, record, [&](DialogUser& user) {
+        during = CurrentDirectory();
+        user.Click(IDC_CANCEL);
+    });
+    ExpectCleanSession(outcome, record);
+    EXPECT_EQ(during, root);
+    EXPECT_EQ(CurrentDirectory(), startDirectory_);
+    FreeHostRecord(record);
+}
+
+// GetCurrentDirectoryA as the module sees it, and every directory it makes current.
+struct DirectoryCallsFake {
+    enum Answer { REAL, FAILS, FAILS_AFTER_WRITING, TOO_LONG };
+    static Answer answer;
+    static std::string stale;
+    static void* realGet;
+    static void* realSet;
+    static std::vector<std::string> made;
+    static DWORD WINAPI GetCurrentDirectory(DWORD size, LPSTR buffer) {
+        switch (answer) {
+        case REAL:
+            return reinterpret_cast<DWORD(WINAPI*)(DWORD, LPSTR)>(realGet)(size, buffer);
+        case FAILS:
+            return 0;
+        case FAILS_AFTER_WRITING:
+            std::strncpy(buffer, stale.c_str(), size);
+            return 0;
+        case TOO_LONG:
+            return size + 40;  // the size the path needs; nothing is written
+        }
+        return 0;
+    }
+    static BOOL WINAPI SetCurrentDirectory(LPCSTR path) {
+        made.push_back(path);
+        return reinterpret_cast<BOOL(WINAPI*)(LPCSTR)>(realSet)(path);
+    }
+};
+DirectoryCallsFake::Answer DirectoryCallsFake::answer;
+std::string DirectoryCallsFake::stale;
+void* DirectoryCallsFake::realGet;
+void* DirectoryCallsFake::realSet;
+std::vector<std::string> DirectoryCallsFake::made;
+
+struct SaveCase {
+    const char* name;
+    DirectoryCallsFake::Answer answer;
+    bool wantRestored;
+};
+
+// Only a directory that was saved is made current again; when none was, the
+// dialog leaves the module's directory current.
+TEST_F(DirectoryTest, RestoresOnlyWhatItSaved) {
+    ImportOverride get("GetCurrentDirectoryA",
+                       reinterpret_cast<void*>(DirectoryCallsFake::GetCurrentDirectory));
+    ImportOverride set("SetCurrentDirectoryA",
+                       reinterpret_cast<void*>(DirectoryCallsFake::SetCurrentDirectory));
+    ASSERT_TRUE(get.found() && set.found());
+    DirectoryCallsFake::realGet = get.original();
+    DirectoryCallsFake::realSet = set.original();
+    const std::string stale = startDirectory_ + "\\stale";
+    CreateDirectoryA(stale.c_str(), nullptr);
+    DirectoryCallsFake::stale = stale;
+    const SaveCase cases[] = {
+        {"saved", DirectoryCallsFake::REAL, true},
+        {"GetCurrentDirectoryA fails", DirectoryCallsFake::FAILS, false},
+        {"GetCurrentDirectoryA fails after writing", DirectoryCallsFake::FAILS_AFTER_WRITING, false},
+        {"the current directory is longer than the buffer", DirectoryCallsFake::TOO_LONG, false},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentDirectoryA(startDirectory_.c_str());
+        DirectoryCallsFake::answer = c.answer;
+        DirectoryCallsFake::made.clear();
+        HGLOBAL record = OwnRecord(FMT_PGM, 0);
+        SessionOutcome outcome = RunSaveOptions(FMT_PGM, record, [&](DialogUser& user) {
+            user.Click(IDC_CANCEL);
+        });
+        ExpectCleanSession(outcome, record);
+        std::vector<std::string> want = {ProgramDirectory()};
+        if (c.wantRestored) want.push_back(startDirectory_);
+        EXPECT_EQ(DirectoryCallsFake::made, want);
+        EXPECT_EQ(CurrentDirectory(), c.wantRestored ? startDirectory_ : ProgramDirectory());
+        FreeHostRecord(record);
+    }
+    SetCurrentDirectoryA(startDirectory_.c_str());
+    RemoveDirectoryA(stale.c_str());
 }
 
 }  // namespace
