@@ -70,3 +70,12 @@ sequence write-and-read-back '\000\001\002\000\000\002\001\000\000\000\004\007\0
 # (the second _lread cut short: 023).
 sequence failing-and-stopped-reads '\000\001\001\000\000\001\001\000\001\021\000\004\001\001\000\001\000\000\001\001\000\001\000\020'
 sequence long-header-short-block '\000\001\006\000\023\001\003\001\001\000\006\000\004'
+# Writes that fail (the first _lwrite fails: 025) on records of another
+# format and on a two-byte P5, each followed by a read of the record's file;
+# records of 16 bytes and of 736 bytes signed PGMF (width 3, height 1,
+# maxValue 15, dataOffset 10), read and written.
+sequence pgm-record-to-failing-pbm-write '\000\001\000\000\000\002\000\000\001\025\000\004\000\001\001\000\000\000\004'
+sequence wide-p5-record-to-failing-write '\000\001\002\000\000\002\001\000\003\025\000\004\000\001\001\000\002\000\004'
+sequence pbm-record-to-failing-pgm-write '\000\000\003\000\000\002\001\000\004\025\000\004\000\001\000\000\003\000\004'
+sequence sixteen-byte-record '\003\001\017\000\000\001\001\001\000\000\004\002\002\001\005\000\004\000\001\002\001\005\000\004'
+sequence short-record-signed-pgmf '\003\001\337\002\002\001\003\001\000\003\012\001\001\001\000\000\004\002\001\001\005\000\004\007\001\001\001\005\000\004'
