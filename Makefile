@@ -50,14 +50,15 @@ memcheck: native
 # fuzz` runs them side by side. The import targets get the dictionary and the
 # shared corpus besides their seeds.
 FUZZ_IMPORT_FORMATS := pbm pgm ppm
-FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write
+FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write fuzz-sequence
 .PHONY: fuzz-build $(FUZZ_RUNS)
 
 fuzz: $(FUZZ_RUNS)
 
 fuzz-build: setup
 	cmake --preset native-fuzz
-	cmake --build --preset native-fuzz --target write_fuzzer $(FUZZ_IMPORT_FORMATS:%=import_%_fuzzer)
+	cmake --build --preset native-fuzz --target write_fuzzer sequence_fuzzer \
+	    $(FUZZ_IMPORT_FORMATS:%=import_%_fuzzer)
 
 $(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
 	@fuzz/run.sh $* $(FUZZ_SECONDS) import_$*_fuzzer fuzz/seeds/import/$* \
@@ -65,6 +66,9 @@ $(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
 
 fuzz-write: fuzz-build
 	@fuzz/run.sh write $(FUZZ_SECONDS) write_fuzzer fuzz/seeds/write
+
+fuzz-sequence: fuzz-build
+	@fuzz/run.sh sequence $(FUZZ_SECONDS) sequence_fuzzer fuzz/seeds/sequence
 
 clean:
 	rm -rf build out dist
