@@ -1,8 +1,12 @@
-# The two commands: `make test` builds both builds and runs every test;
-# `make demo` runs the reference host on the sample images.
+# The two commands: `make test` builds the three builds (win32, native,
+# native-asan) and runs every test; `make demo` runs the reference host on
+# the sample images.
 .PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan clean
 
 FUZZ_SECONDS ?= 60
+# Tests run side by side: those that open windows have a Wine prefix and a
+# virtual display of their own.
+CTEST_JOBS ?= 8
 
 all: test
 
@@ -22,9 +26,9 @@ native: setup
 	cmake --build --preset native
 
 test: win32 native-asan native
-	ctest --preset win32
-	ctest --preset native-asan
-	ctest --preset native
+	ctest --preset win32 -j$(CTEST_JOBS)
+	ctest --preset native-asan -j$(CTEST_JOBS)
+	ctest --preset native -j$(CTEST_JOBS)
 
 demo: win32
 	./scripts/demo.sh
@@ -46,14 +50,15 @@ memcheck: native
 # fuzz` runs them side by side. The import targets get the dictionary and the
 # shared corpus besides their seeds.
 FUZZ_IMPORT_FORMATS := pbm pgm ppm
-FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write
+FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write fuzz-sequence
 .PHONY: fuzz-build $(FUZZ_RUNS)
 
 fuzz: $(FUZZ_RUNS)
 
 fuzz-build: setup
 	cmake --preset native-fuzz
-	cmake --build --preset native-fuzz --target write_fuzzer $(FUZZ_IMPORT_FORMATS:%=import_%_fuzzer)
+	cmake --build --preset native-fuzz --target write_fuzzer sequence_fuzzer \
+	    $(FUZZ_IMPORT_FORMATS:%=import_%_fuzzer)
 
 $(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
 	@fuzz/run.sh $* $(FUZZ_SECONDS) import_$*_fuzzer fuzz/seeds/import/$* \
@@ -61,6 +66,9 @@ $(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
 
 fuzz-write: fuzz-build
 	@fuzz/run.sh write $(FUZZ_SECONDS) write_fuzzer fuzz/seeds/write
+
+fuzz-sequence: fuzz-build
+	@fuzz/run.sh sequence $(FUZZ_SECONDS) sequence_fuzzer fuzz/seeds/sequence
 
 clean:
 	rm -rf build out dist

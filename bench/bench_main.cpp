@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "floor_peer.h"
+#include "long_header.h"
 #include "library_peers.h"
 #include "measurement.h"
 #include "module_api.h"
@@ -37,6 +38,7 @@ struct Options {
     double runSeconds = 0.1;  // shorter operations are repeated within one run
     std::vector<std::string> variants;  // empty: all six
     std::string directory;  // empty: a new one under the system's temporary directory
+    uint32_t longHeaderBytes = 16u << 20;  // the comment of the long-header comparison
     int memoryChild = -1;   // a run of its own for the memory figure of this measurement
     std::vector<std::string> arguments;  // as given, for those runs
 };
@@ -49,6 +51,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.height = 300;
             options.runs = 3;
             options.runSeconds = 0.01;
+            options.longHeaderBytes = 1u << 20;
         } else if (argument == "--runs" && i + 1 < argc) {
             options.runs = std::atoi(argv[++i]);
             if (options.runs < 1) return false;
@@ -282,6 +285,8 @@ int Benchmark(const ModuleApi& api, Options& options) {
         const MemoryFigures memory = MeasureMemory(plan, options);
         PrintThroughputTable(plan, image, options.runs);
         PrintMemoryTable(memory, image);
+        ok = CompareLongHeader(api, options.directory, options.longHeaderBytes, options.runs,
+                               options.runSeconds);
     }
     FreeRecords(records);
     RemoveFiles(options, madeDirectory);

@@ -1,8 +1,8 @@
 // Replays fuzz inputs as an ordinary test, so that seeds and past findings
 // stay regression tests in both builds:
-//   fuzz_replay import|write SECONDS FOLDER...
+//   fuzz_replay import|write|sequence SECONDS FOLDER...
 // `import` offers every file to all three formats' import check, `write` runs
-// the writer's round trip on it. Folders are relative to the source tree. An
+// the writer's round trip on it, `sequence` the calls it chooses. Folders are relative to the source tree. An
 // input that runs longer than SECONDS fails, as it times out the fuzzer.
 #include <chrono>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "contract.h"
 #include "import_check.h"
+#include "sequence_check.h"
 #include "write_check.h"
 
 namespace {
@@ -27,6 +28,10 @@ void ReplayImport(const std::string& bytes) {
 
 void ReplayWrite(const std::string& bytes) {
     CheckWriteRoundTrip(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void ReplaySequence(const std::string& bytes) {
+    CheckSequence(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 // The input being replayed and when it began, for the watchdog.
@@ -66,7 +71,7 @@ void StartWatchdog(double seconds) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: fuzz_replay import|write SECONDS FOLDER...\n");
+    std::fprintf(stderr, "usage: fuzz_replay import|write|sequence SECONDS FOLDER...\n");
     return 2;
 }
 
@@ -75,8 +80,11 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string mode = argv[1];
-    if (mode != "import" && mode != "write") return Usage();
-    void (*replay)(const std::string&) = mode == "import" ? ReplayImport : ReplayWrite;
+    void (*replay)(const std::string&) = nullptr;
+    if (mode == "import") replay = ReplayImport;
+    if (mode == "write") replay = ReplayWrite;
+    if (mode == "sequence") replay = ReplaySequence;
+    if (replay == nullptr) return Usage();
     StartWatchdog(std::atof(argv[2]));
 
     for (int i = 3; i < argc; ++i) {

@@ -35,11 +35,14 @@ echo "== conversions (out/converted)"
 ./pnmhost convert samples/tiles.ppm out/converted/tiles-binary.ppm --binary
 ./pnmhost convert out/samples/text.pbm out/converted/text-ascii.pbm --text
 ./pnmhost convert out/samples/planet.ppm out/converted/planet-ascii.ppm --text
-./pnmhost convert out/samples/planet.ppm out/converted/planet-gray.pgm --to pgm --binary
-./pnmhost convert out/samples/planet.ppm out/converted/planet-bw.pbm --to pbm --binary
-./pnmhost convert out/samples/ellipse.pgm out/converted/ellipse-colour.ppm --to ppm --text
-./pnmhost convert samples/tiles.ppm out/converted/tiles-gray.pgm --to pgm --text
+# The output's extension names the format.
+./pnmhost convert out/samples/planet.ppm out/converted/planet-gray.pgm --binary
+./pnmhost convert out/samples/planet.ppm out/converted/planet-bw.pbm --binary
+./pnmhost convert out/samples/ellipse.pgm out/converted/ellipse-colour.ppm --text
+./pnmhost convert samples/tiles.ppm out/converted/tiles-gray.pgm --text
 ./pnmhost read out/converted/planet-gray.pgm --rows out/converted/planet-gray.rows
+# "-" is standard input or output: the image alone goes through the pipe.
+./pnmhost convert - - --to pgm <out/samples/planet.ppm | pamfile
 
 echo
 echo "== PNG views (out/views)"

@@ -42,6 +42,7 @@ Operation Read(const char* name, FormatId format, const std::string& file) {
 }
 constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
 constexpr size_t kForeignSize = 740;  // smaller than every format's own record
+constexpr uint32_t kPaletteAt = 612;
 
 Operation Write(const char* name, FormatId format, int32_t asciiType, int32_t width, int32_t height,
                 size_t foreignSize = 0) {
@@ -124,6 +125,8 @@ struct Outcome {
     int counts[static_cast<int>(Api::Llseek) + 1] = {};
     std::vector<HGLOBAL> live;  // module blocks left, the returned record aside
     int lockCount = 0;          // of the record the operation worked on
+    int displayContexts = 0;    // left undeleted by the scan
+    std::vector<BYTE> record;   // scan: the record's bytes, its palette handle cleared
     bool stillForeign = false;  // write: the record's signature is the foreign one
     bool asHandedIn = false;    // write: every byte the record held, and zeros where it grew
 };
@@ -153,9 +156,12 @@ Outcome RunScan(const Operation& op, const Plan& plan) {
     outcome.result = Exports(op.format).GetFileData(handle, 0, 0, 0);
     TakeCounts(outcome);
     outcome.reports = Reports();
+    outcome.displayContexts = inject::LiveDisplayContexts();
     if (outcome.result != 0 && outcome.result != -1) {
         HGLOBAL record = reinterpret_cast<HGLOBAL>(outcome.result);
         outcome.lockCount = LockCount(record);
+        outcome.record = RecordBytes(record);
+        std::fill_n(outcome.record.begin() + kPaletteAt, 4, BYTE{0});
         FreeScannedRecord(record);
     }
     outcome.live = inject::LiveAllocations();
@@ -168,6 +174,7 @@ Outcome RunRead(const Operation& op, const Plan& plan) {
     TempFile file(op.file);
     HFILE handle = file.OpenRead();
     LONG_PTR scan = Exports(op.format).GetFileData(handle, 0, 0, 0);
+    outcome.displayContexts = inject::LiveDisplayContexts();
     if (scan == 0 || scan == -1) {
         ADD_FAILURE() << "the scan refuses the file";
         return outcome;
@@ -233,10 +240,13 @@ int Unit(Stage stage) {
     return kUnits[static_cast<int>(stage)];
 }
 
-// A text reader takes whatever a fill brings and reads on from there, so a
-// short fill changes nothing; everywhere else a short transfer is a failure.
-bool ShortIsHarmless(const Operation& op, Api api) {
-    return op.stage == Stage::READ && api == Api::Lread && op.file[1] == Format(op.format).textDigit;
+// A text reader takes whatever a fill brings and reads on from there, and so
+// does the scan behind its window, so a short fill or block changes nothing;
+// everywhere else a short transfer is a failure.
+bool ShortIsHarmless(const Operation& op, Api api, int nth) {
+    if (api != Api::Lread) return false;
+    if (op.stage == Stage::SCAN) return nth > 1;
+    return op.stage == Stage::READ && op.file[1] == Format(op.format).textDigit;
 }
 
 void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have, int code) {
@@ -247,6 +257,7 @@ void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have,
     EXPECT_EQ(have.reports[0].unit, Unit(op.stage));
     EXPECT_TRUE(have.live.empty()) << have.live.size() << " blocks left allocated";
     EXPECT_EQ(have.lockCount, 0) << "the record is left locked";
+    EXPECT_EQ(have.displayContexts, 0) << "the scan leaves a display context";
     // Rows delivered and bytes written before the failure are the undisturbed ones.
     EXPECT_LE(have.rows.size(), want.rows.size());
     for (size_t r = 0; r < have.rows.size() && r < want.rows.size(); ++r) {
@@ -271,6 +282,7 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
     ASSERT_TRUE(undisturbed.reports.empty());
     EXPECT_EQ(undisturbed.lockCount, 0);
     EXPECT_TRUE(undisturbed.live.empty());
+    EXPECT_EQ(undisturbed.displayContexts, 0) << "the scan leaves a display context";
     if (op.foreignSize != 0) {
         EXPECT_FALSE(undisturbed.stillForeign) << "a completed write adopts the record";
     }
@@ -286,8 +298,8 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
             ++swept;
         }
         if (injected.api != Api::Lread && injected.api != Api::Lwrite) continue;
-        const bool harmless = ShortIsHarmless(op, injected.api);
         for (int nth = 1; nth <= calls; ++nth) {
+            const bool harmless = ShortIsHarmless(op, injected.api, nth);
             SCOPED_TRACE(std::string(ApiName(injected.api)) + " number " + std::to_string(nth) +
                          " of " + std::to_string(calls) + " is one byte short");
             const Api api = injected.api;
@@ -296,9 +308,14 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
                 ExpectFailed(op, undisturbed, have, injected.code);
                 continue;
             }
-            EXPECT_EQ(have.result, undisturbed.result);
+            if (op.stage == Stage::SCAN)
+                EXPECT_TRUE(have.result != 0 && have.result != -1) << "have " << have.result;
+            else
+                EXPECT_EQ(have.result, undisturbed.result);
             EXPECT_TRUE(have.reports.empty());
+            EXPECT_EQ(have.displayContexts, 0) << "the scan leaves a display context";
             EXPECT_TRUE(have.rows == undisturbed.rows) << "a short fill changes the rows";
+            EXPECT_TRUE(have.record == undisturbed.record) << "a short block changes the record";
         }
     }
     EXPECT_GT(swept, 0) << "the operation makes none of the calls swept";

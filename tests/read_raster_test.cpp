@@ -89,7 +89,7 @@ const std::vector<RasterCase> kTextCases = {
     {"P2FormFeedWhereASampleBegins", FMT_PGM, "P2 2 1 255\n12 \f34\n", 0, ERR_READ, {}},
     {"P2LastSampleAtTheEndOfTheFile", FMT_PGM, "P2 2 2 255\n1 2\n3 4", 1, 0, {{1, 2}, {3, 4}}},
     {"P2EndsInsideARow", FMT_PGM, "P2 2 2 255\n1 2\n3", 0, ERR_READ, {{1, 2}}},
-    {"P2SmallMaxValueIndexesThePalette", FMT_PGM, "P2 3 1 15\n0 15 16\n", 1, 0, {{0, 15, 16}}},
+    {"P2SmallMaxValueIndexesThePalette", FMT_PGM, "P2 3 1 15\n0 15 16\n", 1, 0, {{0, 15, 15}}},
     {"P2ZeroMaxValueKeepsSamples", FMT_PGM, "P2 2 1 0\n0 7\n", 1, 0, {{0, 7}}},
     {"P2WideMaxValueIsScaled", FMT_PGM, "P2 4 1 1000\n0 500 1000 1001\n", 1, 0,
      {{0, 128, 255, 255}}},
@@ -115,7 +115,7 @@ const std::vector<RasterCase> kBinaryCases = {
     {"P5RasterStartsWithWhitespace", FMT_PGM, "P5 4 1 255\n" + Raw({10, 32, 13, 9}), 1, 0,
      {{10, 32, 13, 9}}},
     {"P5SmallMaxValueIndexesThePalette", FMT_PGM, "P5 3 1 15\n" + Raw({0, 15, 16}), 1, 0,
-     {{0, 15, 16}}},
+     {{0, 15, 15}}},
     {"P5ZeroMaxValueKeepsSamples", FMT_PGM, "P5 2 1 0\n" + Raw({0, 7}), 1, 0, {{0, 7}}},
     {"P5SixteenBit", FMT_PGM, "P5 3 1 65535\n" + Raw({0x80, 0x00, 0xFF, 0xFF, 0x00, 0x80}), 1, 0,
      {{128, 255, 0}}},
@@ -136,10 +136,32 @@ const std::vector<RasterCase> kBinaryCases = {
      1, 0, {{0, 128, 255, 255, 255, 0}}},
 };
 
+// Up to maxValue 16 the scan makes 16 gray entries, above that 256: a PGM
+// sample past the last entry arrives as that entry, white; every sample
+// inside the palette arrives as it stands.
+const std::vector<RasterCase> kPaletteIndexCases = {
+    {"P5PastSixteenEntries", FMT_PGM, "P5 3 1 15\n" + Raw({0x00, 0x10, 0xC8}), 1, 0,
+     {{0, 15, 15}}},
+    {"P2PastSixteenEntries", FMT_PGM, "P2 3 1 15\n0 16 200\n", 1, 0, {{0, 15, 15}}},
+    {"P5MaxValueSixteen", FMT_PGM, "P5 3 1 16\n" + Raw({14, 15, 16}), 1, 0, {{14, 15, 15}}},
+    {"P2MaxValueSixteen", FMT_PGM, "P2 3 1 16\n14 15 16\n", 1, 0, {{14, 15, 15}}},
+    {"P5WhiteEntriesAboveTheRamp", FMT_PGM, "P5 4 1 7\n" + Raw({7, 8, 15, 255}), 1, 0,
+     {{7, 8, 15, 15}}},
+    {"P2ZeroMaxValue", FMT_PGM, "P2 4 1 0\n0 7 16 99999\n", 1, 0, {{0, 7, 15, 15}}},
+    {"P5TwoHundredFiftySixEntries", FMT_PGM, "P5 3 1 17\n" + Raw({17, 200, 255}), 1, 0,
+     {{17, 200, 255}}},
+    {"P2TwoHundredFiftySixEntries", FMT_PGM, "P2 3 1 254\n17 255 300\n", 1, 0,
+     {{17, 255, 255}}},
+};
+
 auto CaseName = [](const testing::TestParamInfo<RasterCase>& info) { return info.param.name; };
+
+class PaletteIndex : public BenchTest, public testing::WithParamInterface<RasterCase> {};
+TEST_P(PaletteIndex, StaysInsideThePalette) { ExpectImport(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextRaster, testing::ValuesIn(kTextCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Cases, BinaryRaster, testing::ValuesIn(kBinaryCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, PaletteIndex, testing::ValuesIn(kPaletteIndexCases), CaseName);
 
 class TextChunks : public BenchTest {};
 

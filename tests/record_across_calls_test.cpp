@@ -133,6 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Records, FailedWrite, testing::ValuesIn(kFailedWrites),
                              return TestName(info.param.name);
                          });
 
+class RecordAcrossCalls : public BenchTest {};
+
+// The cut of a longer foreign record is the last change of a completed write:
+// nothing of the record is locked after it, so a lock that would fail there
+// cannot turn a complete file and an adopted record into a failed write with
+// a record cut short.
+TEST_F(RecordAcrossCalls, CutRecordNeedsNoLockAfterTheCut) {
+    TempFile file("P6 1 2 255\n\x01\x02\x03\x04\x05\x06");
+    LONG_PTR scan = Exports(FMT_PPM).GetFileData(file.OpenRead(), 0, 0, 0);
+    ASSERT_TRUE(scan != 0 && scan != -1) << "the scan refuses the file";
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
+
+    HostDoubles_Reset();
+    inject::Reset();
+    TempFile ini;
+    UseEmptyIni(ini);
+    inject::FailCall(Api::GlobalLock, 2);
+    write_support::ExportRun run = write_support::RunExport(FMT_PBM, record, {{0x80}, {0x00}});
+    EXPECT_EQ(run.result, 1) << "have " << run.result << ", want 1";
+    ExpectNoReport();
+    EXPECT_EQ(run.file, "P4\n1 2\n\x7F\xFF");
+    EXPECT_EQ(RecordSize(record), 744u);
+    EXPECT_EQ(static_cast<uint32_t>(RecordField32(record, kSignatureAt)), kSignature[FMT_PBM]);
+    EXPECT_EQ(RecordField32(record, kDataOffsetAt[FMT_PBM]), 7) << "dataOffset";
+    EXPECT_EQ(LockCount(record), 0);
+    FreeScannedRecord(record);
+}
+
 struct GrowCase {
     const char* name;
     FormatId writer;

@@ -12,8 +12,8 @@ const std::string kPbm = "P1 2 1\n01";
 const std::string kPgmPaletted = "P2 1 1 15\n0\n";
 const std::string kPgmGray = "P5 1 1 255\n\x80";
 const std::string kPpm = "P6 1 1 255\n\x01\x02\x03";
-// Bytes 2048 to 2052 are fetched one at a time.
-const std::string kLongPbm = "P1" + std::string(2046, ' ') + "2 1\n01";
+// Bytes 2048 on are fetched in blocks of 16384; the numbers are in the second.
+const std::string kLongPbm = "P1" + std::string(2046 + 16384, ' ') + "2 1\n01";
 
 enum Injection { FAIL, SHORT };
 
@@ -37,8 +37,8 @@ const std::vector<FailureCase> kFailureCases = {
     {"PbmWindowRead", FMT_PBM, kPbm, Api::Lread, 1, FAIL, ERR_READ},
     {"PbmWindowReadShort", FMT_PBM, kPbm, Api::Lread, 1, SHORT, ERR_READ},
     {"PbmFileSize", FMT_PBM, kPbm, Api::Llseek, 1, FAIL, ERR_READ},
-    {"PbmFirstByteBehindWindow", FMT_PBM, kLongPbm, Api::Lread, 2, FAIL, ERR_READ},
-    {"PbmLastByteBehindWindow", FMT_PBM, kLongPbm, Api::Lread, 6, FAIL, ERR_READ},
+    {"PbmFirstBlockBehindWindow", FMT_PBM, kLongPbm, Api::Lread, 2, FAIL, ERR_READ},
+    {"PbmSecondBlockBehindWindow", FMT_PBM, kLongPbm, Api::Lread, 3, FAIL, ERR_READ},
     {"PgmRecordAllocation", FMT_PGM, kPgmPaletted, Api::GlobalAlloc, 1, FAIL, ERR_MEMORY},
     {"PgmPalette", FMT_PGM, kPgmPaletted, Api::CreatePalette, 1, FAIL, ERR_MEMORY},
     {"PgmWindowRead", FMT_PGM, kPgmPaletted, Api::Lread, 1, FAIL, ERR_READ},
@@ -90,7 +90,7 @@ TEST_F(ScanCalls, AreTheOnesInjected) {
     const CallCounts counts[] = {
         {"pbm", FMT_PBM, kPbm, 2, 1, 1},          {"paletted pgm", FMT_PGM, kPgmPaletted, 1, 1, 1},
         {"gray pgm", FMT_PGM, kPgmGray, 1, 0, 1}, {"ppm", FMT_PPM, kPpm, 1, 0, 1},
-        {"long pbm", FMT_PBM, kLongPbm, 2, 1, 6},
+        {"long pbm", FMT_PBM, kLongPbm, 2, 1, 3},
     };
     for (const CallCounts& c : counts) {
         SCOPED_TRACE(c.name);

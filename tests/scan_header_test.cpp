@@ -146,8 +146,9 @@ void ExpectField(const char* name, int32_t have, int32_t want) {
     EXPECT_EQ(have, want) << name << ": have " << have << ", want " << want;
 }
 
-TEST_P(HeaderScan, AnswersAsTheHeaderSays) {
-    const HeaderCase& c = GetParam();
+// Scans the case's file and checks the answer, the report and the record;
+// gives the report's line, 0 for none.
+int ExpectScan(const HeaderCase& c) {
     const FormatConstants& format = Format(c.format);
     TempFile file(c.file);
     LONG_PTR result = Exports(c.format).GetFileData(file.OpenRead(), 0, 0, 0);
@@ -156,7 +157,8 @@ TEST_P(HeaderScan, AnswersAsTheHeaderSays) {
     if (c.want != RECORD) {
         LONG_PTR want = c.want == NOT_THIS_FORMAT ? 0 : -1;
         EXPECT_EQ(result, want) << "have " << result << ", want " << want;
-        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
+        EXPECT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
+        if (reports.empty()) return 0;
         EXPECT_EQ(reports[0].code, c.wantCode)
             << "have code " << reports[0].code << ", want " << c.wantCode;
         EXPECT_EQ(reports[0].unit, UNIT_FILEDATA);
@@ -169,11 +171,12 @@ TEST_P(HeaderScan, AnswersAsTheHeaderSays) {
         if (!magic) {
             EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "a record for another format";
         }
-        return;
+        return reports.empty() ? 0 : reports[0].line;
     }
 
-    ASSERT_NE(result, 0);
-    ASSERT_NE(result, -1) << "report code " << (reports.empty() ? 0 : reports[0].code);
+    EXPECT_NE(result, 0);
+    EXPECT_NE(result, -1) << "report code " << (reports.empty() ? 0 : reports[0].code);
+    if (result == 0 || result == -1) return reports.empty() ? 0 : reports[0].line;
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
     EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none";
     EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{record})
@@ -190,12 +193,64 @@ TEST_P(HeaderScan, AnswersAsTheHeaderSays) {
         ExpectField("dataOffset", RecordField32(record, kAt744), c.dataOffset);
     }
     FreeScanned(record);
+    return 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeaderScan, testing::ValuesIn(HeaderCases()),
-                         [](const testing::TestParamInfo<HeaderCase>& info) {
-                             return info.param.name;
-                         });
+TEST_P(HeaderScan, AnswersAsTheHeaderSays) { ExpectScan(GetParam()); }
+
+auto HeaderCaseName = [](const testing::TestParamInfo<HeaderCase>& info) {
+    return info.param.name;
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderScan, testing::ValuesIn(HeaderCases()), HeaderCaseName);
+
+// Headers that run past the 2048-byte window, which the scan fetches from the
+// file in blocks.
+std::vector<HeaderCase> LongHeaderCases() {
+    const std::string pastBlocks(40000, 'c');
+    const std::string raster(6, '\x01');
+    const std::string toWindowEnd(2045, ' ');  // bytes 2 to 2046
+    return {
+        Taken("CommentOverSeveralBlocks", FMT_PGM, "P2\n#" + pastBlocks + "\n3 2\n15\n0 1 2", 3, 2,
+              15, 40012, 1),
+        Taken("CommentEndsBehindTheWindow", FMT_PGM, "P2 #" + std::string(2048, 'c') + "\r\n1 2 3\n4",
+              1, 2, 3, 2060, 1),
+        Taken("NumberAcrossTheWindowsEnd", FMT_PBM, "P1" + toWindowEnd + "123 2\n0", 123, 2, kNone,
+              2053, 1),
+        Taken("BinaryCrLfBehindTheWindow", FMT_PGM, "P5" + toWindowEnd + "3 2 255\r\n" + raster, 3,
+              2, 255, 2056, 0),
+        Taken("TextHeaderEndsWithTheFile", FMT_PPM, "P3" + toWindowEnd + "1 1 255\n\n\n", 1, 1,
+              255, 2057, 1),
+        Refused("FileEndsInComment", FMT_PGM, "P5 #" + pastBlocks, FAILED, ERR_READ),
+        Refused("FileEndsAfterBinaryMaxValue", FMT_PPM, "P6" + toWindowEnd + "1 1 255",
+                FAILED, ERR_READ),
+        Refused("FileEndsInWhitespaceBeforeHeight", FMT_PBM, "P4 #" + pastBlocks + "\n8 ",
+                FAILED, ERR_READ),
+        Refused("LetterFarBehindTheWindow", FMT_PGM, "P2" + std::string(30000, ' ') + "3 x",
+                NOT_THIS_FORMAT, ERR_FORMAT),
+    };
+}
+
+class LongHeader : public BenchTest, public testing::WithParamInterface<HeaderCase> {};
+
+// The answer, the record and the report's line stay the same wherever the
+// file's blocks end: the first block read behind the window is cut short by
+// every length from one byte up to a few more than the header needs there.
+TEST_P(LongHeader, AnswersTheSameWhereverABlockEnds) {
+    const HeaderCase& c = GetParam();
+    const int line = ExpectScan(c);
+    const size_t behindWindow = c.file.size() > 2048 ? c.file.size() - 2048 : 0;
+    const size_t lastCut = behindWindow < 40 ? behindWindow : 40;
+    for (size_t cut = 1; cut <= lastCut; ++cut) {
+        SCOPED_TRACE("first block cut to " + std::to_string(cut) + " bytes");
+        HostDoubles_Reset();
+        inject::Reset();
+        inject::ShortCall(Api::Lread, 2, static_cast<long>(cut));
+        EXPECT_EQ(ExpectScan(c), line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongHeader, testing::ValuesIn(LongHeaderCases()), HeaderCaseName);
 
 class HeaderScanSites : public BenchTest {};
 
@@ -224,8 +279,8 @@ TEST_F(HeaderScanSites, EachFormatFailureHasItsOwnLine) {
 
 class HeaderScanReads : public BenchTest {};
 
-// A header inside the window costs two seeks and one read; each byte behind it
-// one seek and one one-byte read.
+// A header inside the window costs two seeks and one read; the bytes behind it
+// one seek and one read for each block of 16384.
 TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     TempFile shortHeader("P5 3 2 255\n123456");
     LONG_PTR result = Exports(FMT_PGM).GetFileData(shortHeader.OpenRead(), 0, 0, 0);
@@ -239,8 +294,17 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     result = Exports(FMT_PBM).GetFileData(longHeader.OpenRead(), 0, 0, 0);
     ASSERT_TRUE(result != 0 && result != -1);
     // Bytes 2048 to 2052: "2 2\n" and the first raster byte.
-    EXPECT_EQ(inject::Count(Api::Lread), 1 + 5);
-    EXPECT_EQ(inject::Count(Api::Llseek), 2 + 5);
+    EXPECT_EQ(inject::Count(Api::Lread), 1 + 1);
+    EXPECT_EQ(inject::Count(Api::Llseek), 2 + 1);
+    FreeScanned(reinterpret_cast<HGLOBAL>(result));
+
+    inject::Reset();
+    TempFile longComment("P5\n#" + std::string(40000, 'c') + "\n1 1 255\n\x01");
+    result = Exports(FMT_PGM).GetFileData(longComment.OpenRead(), 0, 0, 0);
+    ASSERT_TRUE(result != 0 && result != -1);
+    // Bytes 2048 to 40013 in three blocks.
+    EXPECT_EQ(inject::Count(Api::Lread), 1 + 3);
+    EXPECT_EQ(inject::Count(Api::Llseek), 2 + 3);
     FreeScanned(reinterpret_cast<HGLOBAL>(result));
 }
 

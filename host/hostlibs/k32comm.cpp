@@ -36,15 +36,14 @@ std::string EnvironmentValue(const char* name) {
     return std::string(value, length);
 }
 
-// The ini file beside the host program: its path with ".ini" for ".exe".
-std::string IniBesideProgram() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string ini(path, length < sizeof path ? length : 0);
-    size_t dot = ini.find_last_of('.');
-    size_t slash = ini.find_last_of("\\/");
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ini.erase(dot);
-    return ini + ".ini";
+// The ini file in the user's application data, outside any build tree:
+// %APPDATA%\pnmhost\pnmhost.ini, the folder made when it is missing.
+std::string IniInApplicationData() {
+    std::string folder = EnvironmentValue("APPDATA");
+    if (folder.empty()) return "pnmhost.ini";
+    folder += "\\pnmhost";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\pnmhost.ini";
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ K32COMM_EXPORT int __cdecl c32SetDLLErrInfo(void*, int code, void*, int unit, in
 // K32PNM_INI names the ini file; the profile functions need a full path.
 K32COMM_EXPORT int __cdecl k32GetKelvoIniFileName(char* buffer, int size) {
     std::string ini = EnvironmentValue("K32PNM_INI");
-    if (ini.empty()) return CopyOut(IniBesideProgram(), buffer, size);
+    if (ini.empty()) return CopyOut(IniInApplicationData(), buffer, size);
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(ini.c_str(), sizeof full, full, nullptr);
     if (length > 0 && length < sizeof full) ini.assign(full, length);

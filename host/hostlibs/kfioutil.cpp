@@ -1,12 +1,12 @@
 // kFioUtil.dll of the reference host: the services that image-file modules
-// call. Help and the property display are shown as text.
+// call. Help is logged as text; the property display keeps what it is shown
+// for the host to print.
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "host/property_record.h"
+#include "shown_property.h"
 
 #define KFIOUTIL_EXPORT extern "C" __declspec(dllexport)
 
@@ -19,6 +19,14 @@ const char* HelpCommandName(int command) {
         default: return "command";
     }
 }
+
+// Modules call on the host's thread only.
+struct Shown {
+    bool kept;
+    LONG_PTR value;
+    PropertyRecord record;
+};
+Shown shown;
 
 }  // namespace
 
@@ -34,13 +42,16 @@ KFIOUTIL_EXPORT int __cdecl kFioWinHelp(HWND window, int command, int context) {
 }
 
 KFIOUTIL_EXPORT int __cdecl kFioShowProperty(LONG_PTR value, void* record, int, int, int) {
-    PropertyRecord shown;
-    std::memcpy(&shown, record, sizeof shown);
-    // The name may fill its field without a terminating zero.
-    char name[sizeof shown.formatName + 1] = {};
-    std::memcpy(name, shown.formatName, sizeof shown.formatName);
-    std::printf("properties: value %ld, hostValue %ld, formatName \"%s\"\n",
-                static_cast<long>(value), static_cast<long>(shown.hostValue), name);
-    std::fflush(stdout);
+    shown.kept = true;
+    shown.value = value;
+    std::memcpy(&shown.record, record, sizeof shown.record);
+    return 1;
+}
+
+KFIOUTIL_API int __cdecl kFioTakeShownProperty(LONG_PTR* value, PropertyRecord* record) {
+    if (!shown.kept) return 0;
+    *value = shown.value;
+    *record = shown.record;
+    shown.kept = false;
     return 1;
 }

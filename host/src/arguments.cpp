@@ -1,28 +1,73 @@
 #include "arguments.h"
 
-#include <algorithm>
+namespace {
 
-bool TakeFlag(Arguments& arguments, const std::string& name) {
-    std::string flag = "--" + name;
-    auto end = std::remove(arguments.begin(), arguments.end(), flag);
-    bool found = end != arguments.end();
-    arguments.erase(end, arguments.end());
-    return found;
-}
-
-bool TakeOption(Arguments& arguments, const std::string& name, std::string& value) {
-    std::string option = "--" + name;
-    auto at = std::find(arguments.begin(), arguments.end(), option);
-    if (at == arguments.end()) return true;
-    if (at + 1 == arguments.end()) return false;
-    value = *(at + 1);
-    arguments.erase(at, at + 2);
-    return true;
-}
-
-std::string UnknownOption(const Arguments& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) return argument;
+const KnownOption* FindKnown(const std::vector<KnownOption>& known, const std::string& name) {
+    for (const KnownOption& option : known) {
+        if (name == option.name) return &option;
     }
-    return std::string();
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParsedArguments::Has(const std::string& name) const {
+    for (const auto& option : options) {
+        if (option.first == name) return true;
+    }
+    return false;
+}
+
+std::string ParsedArguments::Value(const std::string& name) const {
+    std::string value;
+    for (const auto& option : options) {
+        if (option.first == name) value = option.second;
+    }
+    return value;
+}
+
+bool ParseArguments(const Arguments& arguments, const std::vector<KnownOption>& known,
+                    ParsedArguments& parsed, std::string& error) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            parsed.operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        size_t equals = argument.find('=');
+        std::string name = argument.substr(argument.compare(0, 2, "--") == 0 ? 2 : 1,
+                                           equals == std::string::npos ? std::string::npos
+                                                                       : equals - 2);
+        const KnownOption* option = argument.compare(0, 2, "--") == 0 ? FindKnown(known, name)
+                                                                   : nullptr;
+        if (option == nullptr) {
+            error = "unknown option " + argument.substr(0, equals);
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!option->takesValue) {
+                error = "--" + name + " takes no value";
+                return false;
+            }
+            value = argument.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 == arguments.size()) {
+                error = "--" + name + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        }
+        if (option->takesValue && value.empty()) {
+            error = "--" + name + " needs a value";
+            return false;
+        }
+        parsed.options.emplace_back(name, value);
+    }
+    return true;
 }

@@ -1,19 +1,32 @@
-// Options of the host's commands. Plain text handling, free of Win32.
+// The command line of a command: operands and options. Options come as
+// "--name", "--name VALUE" or "--name=VALUE"; "-" is an operand (standard
+// input or output) and "--" ends the options. Plain text, free of Win32.
 #ifndef PNMHOST_ARGUMENTS_H
 #define PNMHOST_ARGUMENTS_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef std::vector<std::string> Arguments;
 
-// Removes every "--name"; true when there was one.
-bool TakeFlag(Arguments& arguments, const std::string& name);
+struct KnownOption {
+    const char* name;  // without the dashes
+    bool takesValue;
+};
 
-// Removes "--name VALUE". Returns false when "--name" stands last, without a value.
-bool TakeOption(Arguments& arguments, const std::string& name, std::string& value);
+struct ParsedArguments {
+    Arguments operands;
+    std::vector<std::pair<std::string, std::string>> options;  // in the order given
 
-// The first argument left that looks like an option, or "".
-std::string UnknownOption(const Arguments& arguments);
+    bool Has(const std::string& name) const;
+    // The last value given, or "".
+    std::string Value(const std::string& name) const;
+};
+
+// False with an error that names the option when one is unknown, lacks its
+// value or has a value it does not take.
+bool ParseArguments(const Arguments& arguments, const std::vector<KnownOption>& known,
+                    ParsedArguments& parsed, std::string& error);
 
 #endif

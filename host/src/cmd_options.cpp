@@ -1,22 +1,19 @@
 // pnmhost options pbm|pgm|ppm: the format's save-options dialog, for an image
 // that no format owns yet.
-#include <cstdio>
-
 #include "commands.h"
 #include "file_data.h"
 #include "output_setting.h"
+#include "text.h"
 
-int RunOptions(const Module& module, const Arguments& arguments) {
-    if (arguments.size() != 1 || !UnknownOption(arguments).empty()) return kExitUsage;
-    const ModuleFormat* format = FindFormat(module, arguments[0]);
+int RunOptions(const Module& module, const ParsedArguments& arguments) {
+    const std::string& wanted = arguments.operands[0];
+    const ModuleFormat* format = FindFormat(module, wanted);
     if (format == nullptr) {
-        PrintError("the module has no format " + arguments[0]);
+        PrintError("options: the module has no format " + wanted);
         return kExitUsage;
     }
     const std::string& name = format->info.shortName;
-    Image image;
-    image.kind = format->kind;
-    HGLOBAL record = NewHostRecord(image, FileDataFields());
+    HGLOBAL record = NewHostRecord(format->kind, 0, 0, FileDataFields());
     if (record == nullptr) {
         PrintError("no memory for a record");
         return kExitFailed;
@@ -30,9 +27,9 @@ int RunOptions(const Module& module, const Arguments& arguments) {
     }
     FileDataFields fields = ReadFileData(record);
     FreeFileData(record);
-    std::printf("%s save options: %s %s\n", name.c_str(), fields.asciiType != 0 ? "text" : "binary",
-                VariantMagic(*format, fields.asciiType).c_str());
-    std::printf("stored setting: [%s] AsciiType=%s in %s\n", SettingSection(*format).c_str(),
-                StoredOutputSetting(*format).c_str(), IniPath().c_str());
+    WriteOut(name + " save options: " + (fields.asciiType != 0 ? "text " : "binary ") +
+             VariantMagic(*format, fields.asciiType) + "\n");
+    WriteOut("stored setting: [" + SettingSection(*format) + "] AsciiType=" +
+             StoredOutputSetting(*format) + " in " + IniPath() + "\n");
     return kExitDone;
 }

@@ -1,31 +1,61 @@
-// pnmhost read FILE --rows OUT: the rows exactly as the module delivered them.
-#include <cstdio>
-
+// pnmhost read FILE --rows OUT: the rows exactly as the module delivered them,
+// written as they come.
 #include "commands.h"
+#include "files.h"
 #include "import.h"
+#include "text.h"
+#include "windows_error.h"
 
-int RunRead(const Module& module, const Arguments& arguments) {
-    Arguments rest = arguments;
-    std::string out;
-    if (!TakeOption(rest, "rows", out) || out.empty() || rest.size() != 1 ||
-        !UnknownOption(rest).empty()) {
+namespace {
+
+struct RowsOut {
+    HANDLE handle;
+    size_t rowBytes;
+};
+
+bool WriteRow(void* context, const uint8_t* row, std::string& error) {
+    RowsOut& out = *static_cast<RowsOut*>(context);
+    if (WriteAll(out.handle, row, out.rowBytes)) return true;
+    error = "cannot write the rows: " + WindowsErrorText(GetLastError());
+    return false;
+}
+
+}  // namespace
+
+int RunRead(const Module& module, const ParsedArguments& arguments) {
+    std::string out = arguments.Value("rows");
+    if (out.empty()) {
+        PrintError("read: --rows OUT is needed");
         return kExitUsage;
     }
-    const std::string& path = rest[0];
+    const std::string& path = arguments.operands[0];
     ScannedFile scanned;
-    Image image;
-    if (!ScanAndImport(module, path, scanned, image)) return kExitFailed;
-    std::FILE* file = std::fopen(out.c_str(), "wb");
-    bool written = file != nullptr &&
-                   std::fwrite(image.rows.data(), 1, image.rows.size(), file) == image.rows.size();
-    if (file != nullptr && std::fclose(file) != 0) written = false;
-    if (!written) {
-        if (file != nullptr) std::remove(out.c_str());
-        PrintError(out + ": cannot write the rows");
+    Failure failure;
+    RowLayout layout;
+    uint32_t height = 0;
+    if (!ScanFile(module, path, scanned, failure) ||
+        !RecordLayout(scanned, layout, height, failure)) {
+        PrintFailure(path, failure);
         return kExitFailed;
     }
-    std::printf("%s: %lu rows of %llu bytes to %s\n", path.c_str(),
-                static_cast<unsigned long>(image.height),
-                static_cast<unsigned long long>(RowBytes(image.kind, image.width)), out.c_str());
+    OutputFile output;
+    if (!CreateOutput(out, output, failure)) {
+        PrintFailure(out, failure);
+        return kExitFailed;
+    }
+    RowsOut rows{output.handle, static_cast<size_t>(RowBytes(layout.kind, layout.width))};
+    if (!ImportRows(scanned, layout, height, WriteRow, &rows, failure)) {
+        DiscardOutput(output);
+        PrintFailure(path, failure);
+        return kExitFailed;
+    }
+    scanned.CloseFile();
+    if (!CommitOutput(output, failure)) {
+        PrintFailure(out, failure);
+        return kExitFailed;
+    }
+    std::string line = path + ": " + std::to_string(height) + " rows of " +
+                       std::to_string(rows.rowBytes) + " bytes to " + out + "\n";
+    if (output.stream) WriteErr(line); else WriteOut(line);
     return kExitDone;
 }

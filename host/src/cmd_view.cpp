@@ -1,23 +1,69 @@
-// pnmhost view IN OUT.png: the imported image, through its palette, as a PNG.
-#include <cstdio>
-
+// pnmhost view IN OUT.png: the imported image, through its palette, as a PNG
+// written row by row as the rows come.
 #include "commands.h"
+#include "files.h"
 #include "import.h"
 #include "png_view.h"
+#include "text.h"
 
-int RunView(const Module& module, const Arguments& arguments) {
-    if (arguments.size() != 2 || !UnknownOption(arguments).empty()) return kExitUsage;
-    const std::string& path = arguments[0];
-    const std::string& out = arguments[1];
+namespace {
+
+struct View {
+    PngWriter png;
+    bool writeFailed = false;
+};
+
+bool EncodeRow(void* context, const uint8_t* row, std::string& error) {
+    View& view = *static_cast<View*>(context);
+    view.writeFailed = !view.png.Row(row, error);
+    return !view.writeFailed;
+}
+
+}  // namespace
+
+int RunView(const Module& module, const ParsedArguments& arguments) {
+    const std::string& path = arguments.operands[0];
+    const std::string& out = arguments.operands[1];
     ScannedFile scanned;
-    Image image;
-    if (!ScanAndImport(module, path, scanned, image)) return kExitFailed;
+    Failure failure;
+    RowLayout layout;
+    uint32_t height = 0;
+    if (!ScanFile(module, path, scanned, failure) ||
+        !RecordLayout(scanned, layout, height, failure)) {
+        PrintFailure(path, failure);
+        return kExitFailed;
+    }
+    OutputFile output;
+    View view;
+    PngWriter& png = view.png;
     std::string error;
-    if (!WritePng(image, out, error)) {
+    if (layout.width == 0 || height == 0) {
+        PrintError(out + ": an image without pixels has no PNG view");
+        return kExitFailed;
+    }
+    if (!CreateOutput(out, output, failure)) {
+        PrintFailure(out, failure);
+        return kExitFailed;
+    }
+    if (!png.Begin(output.handle, layout, height, error)) {
         PrintError(out + ": " + error);
         return kExitFailed;
     }
-    std::printf("%s: %lu x %lu PNG of %s\n", out.c_str(), static_cast<unsigned long>(image.width),
-                static_cast<unsigned long>(image.height), path.c_str());
+    if (!ImportRows(scanned, layout, height, EncodeRow, &view, failure)) {
+        PrintFailure(view.writeFailed ? out : path, failure);
+        return kExitFailed;
+    }
+    if (!png.End(error)) {
+        PrintError(out + ": " + error);
+        return kExitFailed;
+    }
+    scanned.CloseFile();
+    if (!CommitOutput(output, failure)) {
+        PrintFailure(out, failure);
+        return kExitFailed;
+    }
+    std::string line = out + ": " + std::to_string(layout.width) + " x " +
+                       std::to_string(height) + " " + png.Kind() + " PNG of " + path + "\n";
+    if (output.stream) WriteErr(line); else WriteOut(line);
     return kExitDone;
 }

@@ -3,6 +3,8 @@
 #ifndef PNMHOST_COMMANDS_H
 #define PNMHOST_COMMANDS_H
 
+#include <vector>
+
 #include "arguments.h"
 #include "module_api.h"
 
@@ -10,12 +12,28 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-int RunFormats(const Module& module, const Arguments& arguments);
-int RunInfo(const Module& module, const Arguments& arguments);
-int RunRead(const Module& module, const Arguments& arguments);
-int RunConvert(const Module& module, const Arguments& arguments);
-int RunView(const Module& module, const Arguments& arguments);
-int RunOptions(const Module& module, const Arguments& arguments);
-int RunProperties(const Module& module, const Arguments& arguments);
+typedef int (*RunCommand)(const Module& module, const ParsedArguments& arguments);
+
+struct Command {
+    const char* name;
+    RunCommand run;
+    std::vector<KnownOption> options;
+    size_t fewestOperands;
+    size_t mostOperands;
+    const char* usage;    // "convert IN OUT [--to pbm|pgm|ppm] [--text|--binary]"
+    const char* summary;  // one line
+    const char* help;     // what it does, options and defaults, an example
+};
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& Commands();
+
+int RunFormats(const Module& module, const ParsedArguments& arguments);
+int RunInfo(const Module& module, const ParsedArguments& arguments);
+int RunRead(const Module& module, const ParsedArguments& arguments);
+int RunConvert(const Module& module, const ParsedArguments& arguments);
+int RunView(const Module& module, const ParsedArguments& arguments);
+int RunOptions(const Module& module, const ParsedArguments& arguments);
+int RunProperties(const Module& module, const ParsedArguments& arguments);
 
 #endif

@@ -1,6 +1,6 @@
 #include "failure.h"
 
-#include <cstdio>
+#include "text.h"
 
 std::vector<ErrorReport> TakeReports() {
     std::vector<ErrorReport> reports(static_cast<size_t>(c32GetDLLErrCount()));
@@ -16,16 +16,15 @@ std::string ReportLine(const ErrorReport& report) {
 }
 
 void PrintFailure(const std::string& subject, const Failure& failure) {
-    std::fprintf(stderr, "pnmhost: %s: %s\n", subject.c_str(), failure.message.c_str());
+    WriteErr("pnmhost: " + subject + ": " + failure.message + "\n");
+    if (!failure.detail.empty()) WriteErr("pnmhost: " + subject + ": " + failure.detail + "\n");
     PrintReports(subject, failure.reports);
 }
 
 void PrintReports(const std::string& subject, const std::vector<ErrorReport>& reports) {
     for (const ErrorReport& report : reports) {
-        std::fprintf(stderr, "pnmhost: %s: %s\n", subject.c_str(), ReportLine(report).c_str());
+        WriteErr("pnmhost: " + subject + ": " + ReportLine(report) + "\n");
     }
 }
 
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "pnmhost: %s\n", message.c_str());
-}
+void PrintError(const std::string& message) { WriteErr("pnmhost: " + message + "\n"); }

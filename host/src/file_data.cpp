@@ -1,5 +1,7 @@
 #include "file_data.h"
 
+#include <cstring>
+
 #include "filedata/filedata.h"
 
 namespace {
@@ -65,7 +67,8 @@ void SetAsciiType(HGLOBAL record, int32_t asciiType) {
     GlobalUnlock(record);
 }
 
-HGLOBAL NewHostRecord(const Image& image, const FileDataFields& resolutionFrom) {
+HGLOBAL NewHostRecord(PixelKind kind, uint32_t width, uint32_t height,
+                      const FileDataFields& resolutionFrom) {
     using namespace filedata;
     HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kHostRecordSize);
     if (record == nullptr) return nullptr;
@@ -75,16 +78,32 @@ HGLOBAL NewHostRecord(const Image& image, const FileDataFields& resolutionFrom) 
         return nullptr;
     }
     for (const KindBits& kindBits : kKindBits) {
-        if (kindBits.kind != image.kind) continue;
+        if (kindBits.kind != kind) continue;
         Set32(data, kBitsPerPixel, kindBits.bitsPerPixel);
         Set32(data, kImageType, static_cast<int32_t>(kindBits.imageType));
     }
-    Set32(data, kWidth, static_cast<int32_t>(image.width));
-    Set32(data, kHeight, static_cast<int32_t>(image.height));
+    Set32(data, kWidth, static_cast<int32_t>(width));
+    Set32(data, kHeight, static_cast<int32_t>(height));
     Set32(data, kXResolution, resolutionFrom.xResolution);
     Set32(data, kYResolution, resolutionFrom.yResolution);
     GlobalUnlock(record);
     return record;
+}
+
+HGLOBAL CopyFileData(HGLOBAL record) {
+    SIZE_T size = GlobalSize(record);
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (copy == nullptr) return nullptr;
+    const void* from = GlobalLock(record);
+    void* to = GlobalLock(copy);
+    if (from != nullptr && to != nullptr) std::memcpy(to, from, size);
+    if (from != nullptr) GlobalUnlock(record);
+    if (to != nullptr) GlobalUnlock(copy);
+    if (from == nullptr || to == nullptr) {
+        GlobalFree(copy);
+        return nullptr;
+    }
+    return copy;
 }
 
 void FreeFileData(HGLOBAL record) {

@@ -30,10 +30,15 @@ FileDataFields ReadFileData(HGLOBAL record);
 
 void SetAsciiType(HGLOBAL record, int32_t asciiType);
 
-// A record of the host's own that describes `image`, with the resolution of
-// another record. It carries no format's private tail, so every format takes
-// it as foreign.
-HGLOBAL NewHostRecord(const Image& image, const FileDataFields& resolutionFrom);
+// A record of the host's own that describes an image of `kind`, with the
+// resolution of another record. It carries no format's private tail, so every
+// format takes it as foreign.
+HGLOBAL NewHostRecord(PixelKind kind, uint32_t width, uint32_t height,
+                      const FileDataFields& resolutionFrom);
+
+// A copy of a record, bytes and all; it shares the original's palette, so it
+// is freed with GlobalFree alone.
+HGLOBAL CopyFileData(HGLOBAL record);
 
 // Frees a record and the palette it carries.
 void FreeFileData(HGLOBAL record);

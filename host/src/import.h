@@ -2,17 +2,26 @@
 #ifndef PNMHOST_IMPORT_H
 #define PNMHOST_IMPORT_H
 
+#include <string>
+
 #include "failure.h"
 #include "pixels.h"
 #include "scan_file.h"
 
-// The image's rows exactly as the module delivered them, with the palette of
-// the record.
-bool ImportImage(const ScannedFile& scanned, Image& image, Failure& failure);
+// Takes one imported row; false stops the import, with the reason in `error`.
+typedef bool (*TakeRow)(void* context, const uint8_t* row, std::string& error);
 
-// Offers the file to the formats and imports it with the one that took it;
-// when that fails, prints what went wrong, for the commands that stop there.
-bool ScanAndImport(const Module& module, const std::string& path, ScannedFile& scanned,
-                   Image& image);
+// What the record says the rows are; false when this host cannot hold them.
+bool RecordLayout(const ScannedFile& scanned, RowLayout& layout, uint32_t& height,
+                  Failure& failure);
+
+// Every row, in order, to `take`.
+bool ImportRows(const ScannedFile& scanned, const RowLayout& layout, uint32_t height,
+                TakeRow take, void* context, Failure& failure);
+
+// A FileRead that did not deliver every row: what is wrong with the file in
+// plain words, what the format answered as the detail.
+void DescribeImportFailure(const ScannedFile& scanned, uint32_t delivered, LONG result,
+                           Failure& failure);
 
 #endif

@@ -3,49 +3,114 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "commands.h"
+#include "text.h"
+#include "version.h"
 
 namespace {
 
-struct Command {
-    const char* name;
-    int (*run)(const Module&, const Arguments&);
-    const char* usage;
-};
-
-constexpr Command kCommands[] = {
-    {"formats", RunFormats, "formats"},
-    {"info", RunInfo, "info FILE... [--json]"},
-    {"read", RunRead, "read FILE --rows OUT"},
-    {"convert", RunConvert, "convert IN OUT [--to pbm|pgm|ppm] [--text|--binary]"},
-    {"view", RunView, "view IN OUT.png"},
-    {"options", RunOptions, "options pbm|pgm|ppm"},
-    {"properties", RunProperties, "properties FILE"},
-};
-
-void PrintUsage(std::FILE* stream, const Command* only) {
-    for (const Command& command : kCommands) {
-        if (only == nullptr || only == &command) std::fprintf(stream, "usage: pnmhost %s\n", command.usage);
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : Commands()) {
+        if (name == command.name) return &command;
     }
+    return nullptr;
 }
 
-}  // namespace
+std::string CommandNames() {
+    std::string names;
+    for (const Command& command : Commands()) names += (names.empty() ? "" : ", ") + std::string(command.name);
+    return names;
+}
 
-int main(int argc, char** argv) {
-    // Line ends as written, on Windows as under Wine.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-    const Command* command = nullptr;
-    for (const Command& candidate : kCommands) {
-        if (argc >= 2 && std::strcmp(argv[1], candidate.name) == 0) command = &candidate;
+std::string Usage() {
+    std::string text;
+    for (const Command& command : Commands()) text += "usage: pnmhost " + std::string(command.usage) + "\n";
+    return text;
+}
+
+std::string Overview() {
+    std::string text =
+        "pnmhost: a host for the image-file module K32PNM.fio (PBM, PGM, PPM)\n\n" + Usage() +
+        "       pnmhost help COMMAND, pnmhost COMMAND --help\n"
+        "       pnmhost --version\n\n";
+    for (const Command& command : Commands()) {
+        std::string name = command.name;
+        text += "  " + name + std::string(12 - name.size(), ' ') + command.summary + "\n";
     }
+    return text +
+           "\n\"-\" names standard input or output. Exit status: 0 done, 1 failed, 2 for a\n"
+           "command line that cannot be used.\n";
+}
+
+std::string CommandHelp(const Command& command) {
+    return "usage: pnmhost " + std::string(command.usage) + "\n\n" + command.help;
+}
+
+int PrintVersion() {
+    std::string version;
+    std::string error;
+    std::string module = ModulePathBesideProgram();
+    WriteOut("pnmhost " + std::string(HostVersion()) + "\n");
+    if (!FileVersion(module, version, error)) {
+        PrintError(module + ": " + error);
+        return kExitFailed;
+    }
+    WriteOut("K32PNM.fio " + version + " (" + module + ")\n");
+    return kExitDone;
+}
+
+bool IsHelp(const std::string& argument) {
+    return argument == "-h" || argument == "--help" || argument == "help";
+}
+
+int UsageError(const Command& command, const std::string& message) {
+    PrintError(std::string(command.name) + ": " + message);
+    WriteErr("usage: pnmhost " + std::string(command.usage) + "\n");
+    return kExitUsage;
+}
+
+int Run(const Arguments& arguments) {
+    if (arguments.empty() || (arguments.size() == 1 && IsHelp(arguments[0]))) {
+        WriteOut(Overview());
+        return kExitDone;
+    }
+    if (arguments[0] == "--version") {
+        if (arguments.size() == 1) return PrintVersion();
+        PrintError("--version takes nothing after it");
+        return kExitUsage;
+    }
+    if (IsHelp(arguments[0])) {
+        const Command* command = FindCommand(arguments[1]);
+        if (command == nullptr || arguments.size() > 2) {
+            PrintError("no help for \"" + arguments[1] + "\"; the commands are " + CommandNames());
+            return kExitUsage;
+        }
+        WriteOut(CommandHelp(*command));
+        return kExitDone;
+    }
+    const Command* command = FindCommand(arguments[0]);
     if (command == nullptr) {
-        bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0);
-        PrintUsage(help ? stdout : stderr, nullptr);
-        return help ? kExitDone : kExitUsage;
+        PrintError((arguments[0][0] == '-' ? "unknown option " : "unknown command ") +
+                   std::string("\"") + arguments[0] + "\"; the commands are " + CommandNames() +
+                   " (pnmhost --help)");
+        return kExitUsage;
+    }
+    Arguments rest(arguments.begin() + 1, arguments.end());
+    for (const std::string& argument : rest) {
+        if (argument == "--") break;
+        if (argument == "-h" || argument == "--help") {
+            WriteOut(CommandHelp(*command));
+            return kExitDone;
+        }
+    }
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseArguments(rest, command->options, parsed, error)) return UsageError(*command, error);
+    size_t count = parsed.operands.size();
+    if (count < command->fewestOperands) return UsageError(*command, "too few names given");
+    if (count > command->mostOperands) {
+        return UsageError(*command, "too many names given, from \"" +
+                                        parsed.operands[command->mostOperands] + "\" on");
     }
     Module module;
     Failure failure;
@@ -53,7 +118,19 @@ int main(int argc, char** argv) {
         PrintFailure("K32PNM.fio", failure);
         return kExitFailed;
     }
-    int status = command->run(module, Arguments(argv + 2, argv + argc));
-    if (status == kExitUsage) PrintUsage(stderr, command);
+    int status = command->run(module, parsed);
+    if (status == kExitUsage) WriteErr("usage: pnmhost " + std::string(command->usage) + "\n");
     return status;
+}
+
+}  // namespace
+
+// The command line comes in UTF-16, so any file name reaches the wide API intact.
+int wmain(int argc, wchar_t** argv) {
+    // Line ends as written, on Windows as under Wine.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+    return Run(arguments);
 }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "text.h"
+#include "windows_error.h"
+
 namespace {
 
 // Export ordinals: 2 for the format count, 100 x format index + slot for the rest.
@@ -31,15 +34,6 @@ constexpr size_t kMagicLength2 = 99;
 constexpr size_t kMagic1 = 100;
 constexpr size_t kMagic2 = 104;
 constexpr size_t kMagicSize = 4;
-
-std::string ModulePathBesideProgram() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string directory(path, length < sizeof path ? length : 0);
-    size_t slash = directory.find_last_of("\\/");
-    directory.erase(slash == std::string::npos ? 0 : slash + 1);
-    return directory + "K32PNM.fio";
-}
 
 // A zero-terminated text in a field of fixed size; it may fill the field.
 std::string FieldText(const BYTE* record, size_t offset, size_t size) {
@@ -117,12 +111,20 @@ bool LoadFormat(const Module& module, int index, ModuleFormat& format, Failure& 
 
 }  // namespace
 
+std::string ModulePathBesideProgram() {
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring directory(path, length < MAX_PATH ? length : 0);
+    size_t slash = directory.find_last_of(L"\\/");
+    directory.erase(slash == std::wstring::npos ? 0 : slash + 1);
+    return Utf8(directory) + "K32PNM.fio";
+}
+
 bool LoadModule(Module& module, Failure& failure) {
     module.path = ModulePathBesideProgram();
-    module.handle = LoadLibraryA(module.path.c_str());
+    module.handle = LoadLibraryW(Wide(module.path).c_str());
     if (module.handle == nullptr) {
-        failure.message = "cannot load " + module.path + " (error " +
-                          std::to_string(GetLastError()) + ")";
+        failure.message = "cannot load " + module.path + ": " + WindowsErrorText(GetLastError());
         return false;
     }
     GetFileFmtNumFn getFileFmtNum = nullptr;

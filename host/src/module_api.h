@@ -42,6 +42,9 @@ struct Module {
     std::vector<ModuleFormat> formats;
 };
 
+// K32PNM.fio in the host program's directory.
+std::string ModulePathBesideProgram();
+
 // Loads K32PNM.fio from the host program's directory and reads the
 // FormatInfo record of each of its formats.
 bool LoadModule(Module& module, Failure& failure);

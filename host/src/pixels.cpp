@@ -5,10 +5,6 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-const uint8_t* RowStart(const Image& image, uint32_t y) {
-    return image.rows.data() + static_cast<size_t>(RowBytes(image.kind, image.width)) * y;
-}
-
 // A value past the palette's last entry shows as that entry.
 Rgb PaletteColour(const std::vector<Rgb>& palette, size_t value) {
     return palette[value < palette.size() ? value : palette.size() - 1];
@@ -30,25 +26,24 @@ uint8_t Luma(Rgb colour) {
                                  500u) / 1000u);
 }
 
-std::vector<Rgb> DecodeRow(const Image& image, uint32_t y) {
-    const uint8_t* row = RowStart(image, y);
-    std::vector<Rgb> colours(image.width);
-    for (uint32_t x = 0; x < image.width; ++x) {
-        switch (image.kind) {
+void DecodeRow(const RowLayout& layout, const uint8_t* row, Rgb* colours) {
+    const std::vector<Rgb>& palette = layout.palette;
+    for (uint32_t x = 0; x < layout.width; ++x) {
+        switch (layout.kind) {
             case PixelKind::Bilevel: {
                 size_t bit = (row[x / 8] >> (7 - x % 8)) & 1;
-                if (image.palette.empty()) {
+                if (palette.empty()) {
                     colours[x] = bit ? kWhite : kBlack;
                 } else {
-                    colours[x] = PaletteColour(image.palette, bit);
+                    colours[x] = PaletteColour(palette, bit);
                 }
                 break;
             }
             case PixelKind::Gray:
-                if (image.palette.empty()) {
+                if (palette.empty()) {
                     colours[x] = Rgb{row[x], row[x], row[x]};
                 } else {
-                    colours[x] = PaletteColour(image.palette, row[x]);
+                    colours[x] = PaletteColour(palette, row[x]);
                 }
                 break;
             case PixelKind::Rgb:
@@ -56,11 +51,9 @@ std::vector<Rgb> DecodeRow(const Image& image, uint32_t y) {
                 break;
         }
     }
-    return colours;
 }
 
-void EncodeRow(PixelKind kind, const std::vector<Rgb>& colours, uint8_t* row) {
-    size_t width = colours.size();
+void EncodeRow(PixelKind kind, const Rgb* colours, size_t width, uint8_t* row) {
     switch (kind) {
         case PixelKind::Bilevel:
             for (size_t i = 0; i < (width + 7) / 8; ++i) row[i] = 0;
@@ -81,26 +74,16 @@ void EncodeRow(PixelKind kind, const std::vector<Rgb>& colours, uint8_t* row) {
     }
 }
 
-Image ConvertImage(const Image& image, PixelKind kind) {
-    Image converted;
-    converted.kind = kind;
-    converted.width = image.width;
-    converted.height = image.height;
+bool NeedsConversion(const RowLayout& from, PixelKind kind) {
     // Bilevel rows mean the same in every layout; gray values through a
     // palette have to become levels.
-    bool sameLayout = kind == image.kind && (kind == PixelKind::Bilevel || image.palette.empty());
-    if (sameLayout) {
-        converted.rows = image.rows;
-        return converted;
-    }
-    size_t rowBytes = static_cast<size_t>(RowBytes(kind, image.width));
-    converted.rows.resize(rowBytes * image.height);
-    for (uint32_t y = 0; y < image.height; ++y) {
-        EncodeRow(kind, DecodeRow(image, y), converted.rows.data() + rowBytes * y);
-    }
-    return converted;
+    return !(kind == from.kind && (kind == PixelKind::Bilevel || from.palette.empty()));
 }
 
-std::vector<uint8_t> RgbPixels(const Image& image) {
-    return ConvertImage(image, PixelKind::Rgb).rows;
+bool ShowsGray(const RowLayout& layout) {
+    if (layout.kind == PixelKind::Rgb) return false;
+    for (const Rgb& colour : layout.palette) {
+        if (colour.red != colour.green || colour.green != colour.blue) return false;
+    }
+    return true;
 }

@@ -1,5 +1,5 @@
-// Images as the host holds them, and the pixel-kind conversions of `convert`.
-// Plain data and arithmetic, free of Win32.
+// Rows as the host holds them, and the pixel-kind conversions of `convert`,
+// one row at a time. Plain data and arithmetic, free of Win32.
 #ifndef PNMHOST_PIXELS_H
 #define PNMHOST_PIXELS_H
 
@@ -18,11 +18,10 @@ struct Rgb {
     uint8_t blue;
 };
 
-struct Image {
+// What the bytes of a row mean.
+struct RowLayout {
     PixelKind kind = PixelKind::Gray;
     uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> rows;  // height rows of RowBytes(kind, width), top row first
     // Colours of the pixel values, from the record's palette; empty when the
     // values are gray levels or colours themselves.
     std::vector<Rgb> palette;
@@ -33,18 +32,18 @@ uint64_t RowBytes(PixelKind kind, uint32_t width);
 // Rec. 601 luma, rounded.
 uint8_t Luma(Rgb colour);
 
-// The colour of every pixel of row y, through the palette where there is one.
-std::vector<Rgb> DecodeRow(const Image& image, uint32_t y);
+// The colour of every pixel of a row, through the palette where there is one.
+void DecodeRow(const RowLayout& layout, const uint8_t* row, Rgb* colours);
 
-// One row of `kind` from colours: gray by luma, bilevel white from half scale
-// (luma 128) up. Padding bits of a bilevel row are 0.
-void EncodeRow(PixelKind kind, const std::vector<Rgb>& colours, uint8_t* row);
+// One row of `kind` from `width` colours: gray by luma, bilevel white from
+// half scale (luma 128) up. Padding bits of a bilevel row are 0.
+void EncodeRow(PixelKind kind, const Rgb* colours, size_t width, uint8_t* row);
 
-// The image in the row layout of `kind`, without a palette. Rows that already
-// have that layout keep every byte, padding bits included.
-Image ConvertImage(const Image& image, PixelKind kind);
+// True when rows of `from` must be decoded to become rows of `kind`; false
+// when they keep every byte, padding bits included.
+bool NeedsConversion(const RowLayout& from, PixelKind kind);
 
-// Every pixel as red, green, blue, rows top first.
-std::vector<uint8_t> RgbPixels(const Image& image);
+// True when every pixel of the layout shows as a gray level.
+bool ShowsGray(const RowLayout& layout);
 
 #endif

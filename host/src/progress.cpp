@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "text.h"
+
 namespace {
 
 // Short jobs show nothing; a shown line is redrawn a few times a second.
@@ -20,8 +22,7 @@ Progress::Progress(const char* action, const std::string& subject, uint32_t tota
 
 Progress::~Progress() {
     if (shownLength_ == 0) return;
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(shownLength_), "");
-    std::fflush(stderr);
+    WriteErr("\r" + std::string(shownLength_, ' ') + "\r");
 }
 
 void Progress::Update(uint32_t done) {
@@ -30,8 +31,8 @@ void Progress::Update(uint32_t done) {
     if (now - start_ < kQuietMilliseconds) return;
     if (shownLength_ != 0 && now - shownAt_ < kRedrawMilliseconds && done != total_) return;
     shownAt_ = now;
-    int length = std::fprintf(stderr, "\r%s: %lu of %lu rows", label_.c_str(),
-                              static_cast<unsigned long>(done), static_cast<unsigned long>(total_));
-    if (length > 0) shownLength_ = static_cast<size_t>(length);
-    std::fflush(stderr);
+    std::string line = label_ + ": " + std::to_string(done) + " of " + std::to_string(total_) +
+                       " rows";
+    WriteErr("\r" + line);
+    shownLength_ = Wide(line).size();
 }

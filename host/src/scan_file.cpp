@@ -1,6 +1,8 @@
 #include "scan_file.h"
 
+#include "diagnosis.h"
 #include "file_data.h"
+#include "files.h"
 
 namespace {
 
@@ -27,21 +29,30 @@ std::string FormatNames(const Module& module) {
     return names;
 }
 
+// The plain words first; what the scan answered becomes the detail.
+void Describe(HFILE file, Failure& failure) {
+    std::string words = DescribeRefusedFile(file);
+    if (words.empty()) return;
+    failure.detail = failure.message;
+    failure.message = words;
+}
+
 }  // namespace
 
 ScannedFile::~ScannedFile() {
     FreeFileData(record);
+    CloseFile();
+}
+
+void ScannedFile::CloseFile() {
     if (file != HFILE_ERROR) _lclose(file);
+    file = HFILE_ERROR;
 }
 
 bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanned,
               Failure& failure) {
     scanned.path = path;
-    scanned.file = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_WRITE);
-    if (scanned.file == HFILE_ERROR) {
-        failure.message = "cannot open the file (error " + std::to_string(GetLastError()) + ")";
-        return false;
-    }
+    if (!OpenInput(path, scanned.file, failure)) return false;
     std::string start = FileStart(scanned.file);
     Failure first;
     Failure matching;
@@ -63,6 +74,7 @@ bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanne
             refusal.message = "the " + format.info.shortName +
                               " header scan could not read the file (result -1)";
             failure = refusal;
+            Describe(scanned.file, failure);
             return false;
         }
         refusal.message =
@@ -75,5 +87,6 @@ bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanne
     }
     failure = matched ? matching : first;
     if (!matched) failure.message = "not a " + FormatNames(module) + " file (result 0)";
+    Describe(scanned.file, failure);
     return false;
 }

@@ -12,7 +12,7 @@
 
 // An image file that a format took, open for as long as the host uses it.
 struct ScannedFile {
-    std::string path;
+    std::string path;  // as typed; "-" for standard input
     HFILE file = HFILE_ERROR;
     const ModuleFormat* format = nullptr;
     HGLOBAL record = nullptr;
@@ -21,12 +21,16 @@ struct ScannedFile {
     ScannedFile(const ScannedFile&) = delete;
     ScannedFile& operator=(const ScannedFile&) = delete;
     ~ScannedFile();
+
+    // Closes the file; the record stays.
+    void CloseFile();
 };
 
 // False when the file cannot be opened or no format took it. When every
-// format refused it, the failure carries the answer of the format whose magic
-// the file begins with (or the first format's when none matches); a format
-// that could not read the file ends the offer at once.
+// format refused it, the failure says what is wrong with the file and carries
+// the answer of the format whose magic the file begins with (or the first
+// format's when none matches); a format that could not read the file ends the
+// offer at once.
 bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanned,
               Failure& failure);
 

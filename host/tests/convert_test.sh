@@ -8,10 +8,10 @@ convert_case() {
     make_file "$1.in" "$2"
     rm -f "$K32PNM_INI"
     # shellcheck disable=SC2086
-    run convert "$1.in" "$1.out" $3
+    run convert "$1.in" "$1.pnm" $3
     check "$1 status" "$status" 0
     check "$1 stderr" "$err" ""
-    if [ -f "$1.out" ]; then check "$1 output" "$(hex "$1.out")" "$4"; else fail "$1: no output"; fi
+    if [ -f "$1.pnm" ]; then check "$1 output" "$(hex "$1.pnm")" "$4"; else fail "$1: no output"; fi
 }
 
 # The record goes back to the format that read it: the file's variant,
@@ -61,17 +61,67 @@ check "same format output" "$(hex same.pgm)" "$(hex_of 'P5\n3 1\n255\n\000\167\3
 
 run convert pgm-as-read.in x.pgm --to gif
 check "unknown format status" "$status" 2
-check_has "unknown format" "$err" "pnmhost: the module has no format gif"
+check_has "unknown format" "$err" "pnmhost: convert: the module has no format gif; --to takes pbm, pgm, ppm"
 run convert pgm-as-read.in x.pgm --text --binary
 check "two variants status" "$status" 2
+check_has "two variants message" "$err" "pnmhost: convert: --text and --binary exclude each other"
 check_absent "two variants output" x.pgm
 
-# The host holds its input open while it writes: the input cannot be its own output.
+# A file converted onto itself: the new file takes the old one's place once complete.
 cp pgm-as-read.in self.pgm
 run convert self.pgm self.pgm --binary
-check "onto itself status" "$status" 1
-check_has "onto itself message" "$err" "pnmhost: self.pgm: cannot create the file"
-check "onto itself input" "$(hex self.pgm)" "$(hex pgm-as-read.in)"
+check "onto itself status" "$status" 0
+check "onto itself output" "$(hex self.pgm)" "$(hex_of 'P5\n3 1\n255\n\000\200\377')"
+check "onto itself leaves no other file" "$(ls | grep -c '\.tmp$')" 0
+
+# A link keeps pointing where it did; the file it leads to is replaced.
+mkdir real
+cp pgm-as-read.in real/target.pgm
+ln -s real/target.pgm link.pgm
+run convert pgm-palette.in link.pgm
+check "link status" "$status" 0
+[ -L link.pgm ] || fail "link.pgm is no longer a link"
+check "link target" "$(hex real/target.pgm)" "$(hex_of 'P2\n3 1\n255\n0 119 255 \n')"
+check "link leaves no other file" "$(ls real | tr '\n' ' ')" "target.pgm "
+run convert pgm-palette.in real
+check "folder status" "$status" 1
+check "folder message" "$err" "pnmhost: real: this is a folder, not a file"
+
+# Without --to the output's extension names the format; .pnm and no
+# extension keep the input's format, and its variant.
+# extension_case OUT WANT-START WANT-SUMMARY
+extension_case() {
+    rm -f "$K32PNM_INI"
+    run convert rgb-to-gray.in "$1"
+    check "$1 status" "$status" 0
+    check "$1 start" "$(head -c 2 "$1")" "$2"
+    check "$1 summary" "$out" "$1: $3"
+}
+extension_case colour.ppm P6 "PPM P6 4 x 1"
+extension_case gray.pgm P5 "PGM P5 4 x 1"
+extension_case bw.PBM P4 "PBM P4 4 x 1"
+extension_case same.pnm P6 "PPM P6 4 x 1"
+extension_case noextension P6 "PPM P6 4 x 1"
+check "extension pixels" "$(hex gray.pgm)" "$(hex rgb-to-gray.pnm)"
+# A stored setting that chooses the variant is named in the status line.
+run convert rgb-to-gray.in stored.pgm --text
+run convert rgb-to-gray.in chosen.pgm
+check "stored variant summary" "$out" "chosen.pgm: PGM P2 4 x 1 (text, as the setting [K32_PGM] AsciiType in $(printf 'Z:%s' "$K32PNM_INI" | tr / '\\') chooses)"
+run convert rgb-to-gray.in picture.png
+check "png status" "$status" 2
+check_has "png message" "$err" "pnmhost: picture.png: convert writes .pbm, .pgm and .ppm files (.pnm: the input's format), not .png; for a PNG use: pnmhost view rgb-to-gray.in picture.png"
+check_absent "png output" picture.png
+run convert rgb-to-gray.in picture.gif --to ppm
+check "--to over the extension" "$(head -c 2 picture.gif)" "P6"
+
+# Samples above 8 bits are written with 8, and the host says so once.
+make_file deep.pgm 'P5\n2 1\n65535\n\377\377\000\001'
+run convert deep.pgm shallow.pgm
+check "deep status" "$status" 0
+check "deep output" "$(hex shallow.pgm)" "$(hex_of 'P5\n2 1\n255\n\377\000')"
+check "deep note" "$err" "pnmhost: note: deep.pgm has samples of more than 8 bits (maxValue 65535); shallow.pgm holds them with 8 bits, maxValue 255"
+run convert pgm-as-read.in shallow.pgm
+check "8-bit input, no note" "$err" ""
 
 make_file broken.pgm 'P5 3 x\n'
 run convert broken.pgm y.pgm

@@ -1,7 +1,7 @@
 #!/bin/sh
-# A failed export leaves no file behind: the module never deletes files, so
-# the host removes the partial output. A file-size limit stands in for a full
-# disk.
+# A failed export leaves no file behind and keeps a file it was to replace:
+# the host writes a temporary file beside the target and puts it in place only
+# when the export succeeded. A file-size limit stands in for a full disk.
 . "$(dirname "$0")/lib.sh"
 
 # Runs pnmhost with writes to files limited to BLOCKS blocks; leaves the exit
@@ -28,7 +28,8 @@ failure_case() {
     # shellcheck disable=SC2086
     run_limited "$2" convert big.pgm "$1" $3
     check "$1 status" "$status" 1
-    check_has "$1 message" "$err" "export failed (result 0); the partial file was removed"
+    check_has "$1 message" "$err" "pnmhost: $1: the file could not be written to its end (is the disk full?)"
+    check_has "$1 detail" "$err" "export failed (result 0); $1 is left as it was"
     check_has "$1 report" "$err" "pnmhost: $1: $4"
     check_absent "$1 output" "$1"
 }
@@ -38,6 +39,13 @@ failure_case raster-text.pgm 8 "--text" "ERR_WRITE (4021) in UNIT_WRITE (796), g
 failure_case foreign.ppm 8 "--to ppm" "ERR_WRITE (4021) in UNIT_WRITE (796), group 4, line"
 failure_case header.pgm 0 "" "ERR_WRITE (4021) in UNIT_WRITE (796), group 2, line"
 
+# A failed overwrite keeps the old file, and leaves no temporary file.
+printf 'P2\n1 1\n255\n7\n' >keep.pgm
+run_limited 8 convert big.pgm keep.pgm --text
+check "overwrite status" "$status" 1
+check "overwrite keeps the old file" "$(hex keep.pgm)" "$(hex_of 'P2\n1 1\n255\n7\n')"
+check "overwrite leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
+
 # The same export with room to spare.
 run_limited 200 convert big.pgm room.pgm --binary
 check "room status" "$status" 0
@@ -46,7 +54,7 @@ check "room size" "$(wc -c <room.pgm)" 40015
 # A file that cannot be created: nothing is written, nothing is left.
 run convert big.pgm missing/out.pgm
 check "no directory status" "$status" 1
-check_has "no directory message" "$err" "pnmhost: missing/out.pgm: cannot create the file"
+check_has "no directory message" "$err" "pnmhost: missing/out.pgm: cannot create the file: folder not found (Windows error 3"
 check_absent "no directory output" missing
 
 finish

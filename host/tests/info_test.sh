@@ -2,13 +2,15 @@
 # pnmhost info: each file offered to the three formats, in text and as JSON.
 . "$(dirname "$0")/lib.sh"
 
-# info_case NAME FILE-BYTES WANT-STATUS WANT-LINE WANT-REPORT
+# info_case NAME FILE-BYTES WANT-STATUS WANT-LINE WANT-REPORT [WANT-DETAIL]: a
+# refused file is told in plain words, the scan's answer and report follow.
 info_case() {
     make_file "$1" "$2"
     run info "$1"
     check "$1 status" "$status" "$3"
     check "$1 line" "$out" "$1: $4"
     if [ -n "$5" ]; then check_has "$1 report" "$err" "pnmhost: $1: $5"; else check "$1 stderr" "$err" ""; fi
+    if [ -n "${6:-}" ]; then check_has "$1 detail" "$err" "pnmhost: $1: $6"; fi
 }
 
 info_case text.pbm 'P1\n3 2\n0 1 0\n1 0 1\n' 0 \
@@ -24,17 +26,27 @@ info_case full.pgm 'P5\n2 1\n255\n\001\002' 0 \
 info_case colour.ppm 'P6\n1 1\n255\n\377\000\012' 0 \
     "PPM P6 1 x 1, maxValue 255, bitsPerPixel 24, imageType 2 (IMG_RGB), paletteEntries 0, dataOffset 11" ""
 info_case broken.pgm 'P5 3 x 255\n' 1 \
-    "error: the PGM header scan refused the file (result 0)" \
-    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
+    'error: the height is "x", not a number' \
+    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line" \
+    "the PGM header scan refused the file (result 0)"
 info_case cut.ppm 'P6 3 2 255' 1 \
-    "error: the PPM header scan could not read the file (result -1)" \
-    "ERR_READ (4020) in UNIT_FILEDATA (794), group 1, line"
+    "error: the file ends inside the header, right after its maxValue 255" \
+    "ERR_READ (4020) in UNIT_FILEDATA (794), group 1, line" \
+    "the PPM header scan could not read the file (result -1)"
 info_case picture.gif 'GIF89a' 1 \
-    "error: not a PBM, PGM or PPM file (result 0)" \
+    "error: not a PBM, PGM or PPM file: those begin with P1 to P6" \
+    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line" \
+    "not a PBM, PGM or PPM file (result 0)"
+info_case empty.pbm '' 1 "error: the file is empty" \
     "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
-info_case empty.pbm '' 1 \
-    "error: not a PBM, PGM or PPM file (result 0)" \
+info_case deep.pgm 'P5\n1 1\n70000\n\000\000' 1 \
+    "error: maxValue 70000 is above 65535, the largest a binary file can have" \
     "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
+info_case wide.pbm 'P4\n3000000000 1\n' 1 \
+    "error: the width 3000000000 is above 2147483647, the largest a header can hold" \
+    "ERR_FORMAT (4019) in UNIT_FILEDATA (794), group 1, line"
+info_case short.pgm 'P2\n# just a comment\n' 1 "error: the header ends before its width" \
+    "ERR_READ (4020) in UNIT_FILEDATA (794), group 1, line"
 
 # Only the refusal that tells why is shown: one report, not one per format.
 run info broken.pgm
@@ -42,7 +54,9 @@ check "broken.pgm report count" "$(printf '%s\n' "$err" | grep -c ERR_)" 1
 
 run info missing.ppm
 check "missing.ppm status" "$status" 1
-check_has "missing.ppm line" "$out" "missing.ppm: error: cannot open the file"
+check "missing.ppm line" "$out" "missing.ppm: error: cannot open the file: file not found (Windows error 2: File not found.)"
+run info nowhere/missing.ppm
+check "missing folder line" "$out" "nowhere/missing.ppm: error: cannot open the file: folder not found (Windows error 3: Path not found.)"
 
 # Several files: one line each, in order; one failure fails the command.
 run info text.pbm broken.pgm colour.ppm
@@ -56,9 +70,9 @@ run info --json comments.pgm text.pbm broken.pgm cut.ppm missing.ppm
 check "json status" "$status" 1
 check "json" "$out" '{"file": "comments.pgm", "format": "PGM", "magic": "P2", "width": 3, "height": 2, "maxValue": 15, "bitsPerPixel": 8, "imageType": 8, "paletteEntries": 16, "dataOffset": 22, "error": null}
 {"file": "text.pbm", "format": "PBM", "magic": "P1", "width": 3, "height": 2, "maxValue": null, "bitsPerPixel": 1, "imageType": 64, "paletteEntries": 2, "dataOffset": 7, "error": null}
-{"file": "broken.pgm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"code": 4019, "unit": 794, "result": 0}}
-{"file": "cut.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"code": 4020, "unit": 794, "result": -1}}
-{"file": "missing.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"code": null, "unit": null, "result": null}}'
+{"file": "broken.pgm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "the height is \"x\", not a number", "code": 4019, "unit": 794, "result": 0}}
+{"file": "cut.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "the file ends inside the header, right after its maxValue 255", "code": 4020, "unit": 794, "result": -1}}
+{"file": "missing.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "cannot open the file: file not found (Windows error 2: File not found.)", "code": null, "unit": null, "result": null}}'
 check_has "json report" "$err" "pnmhost: broken.pgm: ERR_FORMAT (4019) in UNIT_FILEDATA (794)"
 
 # Absolute Unix paths reach Wine unchanged.

@@ -20,7 +20,8 @@ slow_fifo quiet.pgm
 run convert tall.pgm quiet.pgm --binary
 wait "$reader"
 check "off a terminal status" "$status" 0
-check "off a terminal stderr" "$err" ""
+# A FIFO carries the image, so the status line goes to standard error, alone.
+check "off a terminal stderr" "$err" "quiet.pgm: PGM P5 1000 x 400"
 
 # On a terminal Wine draws through its console, moving the cursor over the
 # blanks; only the characters are compared.
@@ -28,8 +29,19 @@ slow_fifo shown.pgm
 script -qec "'$host' convert tall.pgm shown.pgm --binary" /dev/null >terminal.txt
 wait "$reader"
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "progress line" "$screen" "writingshown.pgm:"
+check_has "progress line" "$screen" "convertingtall.pgmtoshown.pgm:"
 check_has "progress count" "$screen" "of400rows"
 check_has "done" "$screen" "shown.pgm:PGMP51000x400"
+
+# The PNG view is written as the rows come, under the same line; noise
+# keeps the PNG as large as the image.
+{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/urandom; } >noise.pgm
+slow_fifo shown.png
+script -qec "'$host' view noise.pgm shown.png" /dev/null >terminal.txt
+wait "$reader"
+screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
+check_has "view progress line" "$screen" "readingnoise.pgm:"
+check_has "view progress count" "$screen" "of400rows"
+check_has "view done" "$screen" "shown.png:1000x400grayPNGofnoise.pgm"
 
 finish

@@ -14,7 +14,8 @@ rows_case() {
 # Bilevel rows: 1 is white, padding 0 from text and inverted from binary files.
 rows_case text.pbm 'P1\n10 2\n0101010101\n1111100000\n' "aa 80 07 c0"
 rows_case binary.pbm 'P4\n10 1\n\000\077' "ff c0"
-rows_case gray.pgm 'P2\n3 2\n15\n0 7 15\n300 0255 1\n' "00 07 0f ff ff 01"
+# Gray samples index the 16-entry palette of maxValue 15; larger ones are its last entry.
+rows_case gray.pgm 'P2\n3 2\n15\n0 7 15\n300 0255 1\n' "00 07 0f 0f 0f 01"
 rows_case gray-binary.pgm 'P5\n3 1\n255\n\000\200\377' "00 80 ff"
 rows_case colour.ppm 'P3\n2 1\n255\n255 0 10 1 2 3\n' "ff 00 0a 01 02 03"
 rows_case colour-binary.ppm 'P6\n2 1\n255\n\377\000\012\001\002\003' "ff 00 0a 01 02 03"
@@ -26,15 +27,36 @@ check "summary" "$out" "text.pbm: 2 rows of 2 bytes to text.pbm.rows"
 make_file short.pgm 'P5\n3 2\n255\n\001\002\003\004'
 run read short.pgm --rows short.rows
 check "short status" "$status" 1
-check_has "short message" "$err" "pnmhost: short.pgm: PGM import failed (result 0)"
+check_has "short message" "$err" "pnmhost: short.pgm: the image data ends in row 2 of 2
+pnmhost: short.pgm: PGM import failed (result 0)"
 check_has "short report" "$err" "pnmhost: short.pgm: ERR_READ (4020) in UNIT_READ (795), group 2, line"
 check_absent "short rows" short.rows
 
 make_file bad.ppm 'P3\n1 1\n255\n1 x 3\n'
 run read bad.ppm --rows bad.rows
 check "bad text status" "$status" 1
+check_has "bad text message" "$err" 'pnmhost: bad.ppm: row 1 of 1 holds "x" where a number should stand'
 check_has "bad text report" "$err" "ERR_READ (4020) in UNIT_READ (795), group 2"
 check_absent "bad text rows" bad.rows
+
+# Where the rows stop making sense, in plain words.
+# raster_case NAME FILE-BYTES WANT-MESSAGE
+raster_case() {
+    make_file "$1" "$2"
+    run read "$1" --rows "$1.rows"
+    check "$1 status" "$status" 1
+    check_has "$1 message" "$err" "pnmhost: $1: $3"
+    check_absent "$1 rows" "$1.rows"
+}
+raster_case cut.ppm "P6\n4 48\n255\n$(printf '%080d' 0)" "the image data ends in row 7 of 48"
+raster_case deep.pgm 'P5\n2 2\n1000\n\000\001\000\002\000\003' "the image data ends in row 2 of 2"
+raster_case few.pgm 'P2\n2 3\n255\n1 2\n3 4\n' "the image data ends in row 3 of 3"
+raster_case digit.pbm 'P1\n3 2\n0 1 0\n1 2 1\n' 'row 2 of 2 holds "2" where 0 or 1 should stand'
+
+# The value may follow the option's name after "=".
+run read text.pbm --rows=equals.rows
+check "--rows= status" "$status" 0
+check "--rows= rows" "$(hex equals.rows)" "aa 80 07 c0"
 
 run read text.pbm
 check "no --rows status" "$status" 2

@@ -16,13 +16,13 @@ roundtrip() {
     previous="$1.0"
     step=1
     for variant in --binary --text --binary --text; do
-        run convert "$previous" "$1.$step" "$variant"
+        run convert "$previous" "$1.$step.pnm" "$variant"
         check "$1 step $step status" "$status" 0
-        check "$1 step $step rows" "$(rows_of "$1.$step")" "$want"
-        previous="$1.$step"
+        check "$1 step $step rows" "$(rows_of "$1.$step.pnm")" "$want"
+        previous="$1.$step.pnm"
         step=$((step + 1))
     done
-    check "$1 magics" "$(for f in "$1".[0-4]; do head -c 2 "$f"; done)" "$3"
+    check "$1 magics" "$(for f in "$1".0 "$1".[1-4].pnm; do head -c 2 "$f"; done)" "$3"
 }
 
 # Widths that leave padding bits, samples on every scale, line breaks in rows.

@@ -1,6 +1,7 @@
 #!/bin/sh
-# pnmhost view IN OUT.png: the image through its palette, or as RGB, in a
-# PNG that netpbm decodes back to the colours shown.
+# pnmhost view IN OUT.png: the image through its palette, as 1-bit gray for
+# black and white, 8-bit gray where every pixel is a gray level and RGB
+# otherwise, in a PNG that netpbm decodes back to the colours shown.
 . "$(dirname "$0")/lib.sh"
 
 # view_case NAME FILE-BYTES WANT-PPM-OF-THE-PNG (as printf makes it)
@@ -17,16 +18,27 @@ view_case() {
     fi
 }
 
-view_case bilevel.pbm 'P1\n3 1\n0 1 0\n' 'P6\n3 1\n255\n\377\377\377\000\000\000\377\377\377'
+# Black and white is a 1-bit PNG, which netpbm decodes to PBM.
+view_case bilevel.pbm 'P1\n3 1\n0 1 0\n' 'P4\n3 1\n\100'
+view_case wide.pbm 'P1\n10 2\n0000000001\n1000000000\n' 'P4\n10 2\n\000\100\200\000'
 # Gray samples are palette indices below the maximum value 255: 7 of 15 is 119.
-view_case ramp.pgm 'P2\n3 1\n15\n0 7 15\n' 'P6\n3 1\n255\n\000\000\000\167\167\167\377\377\377'
+view_case ramp.pgm 'P2\n3 1\n15\n0 7 15\n' 'P5\n3 1\n255\n\000\167\377'
 # The palette of maximum value 4 shows 3 and 4 as white, and 1 as 85.
-view_case four.pgm 'P2\n3 1\n4\n1 3 4\n' 'P6\n3 1\n255\n\125\125\125\377\377\377\377\377\377'
-view_case levels.pgm 'P5\n2 1\n255\n\007\310' 'P6\n2 1\n255\n\007\007\007\310\310\310'
+view_case four.pgm 'P2\n3 1\n4\n1 3 4\n' 'P5\n3 1\n255\n\125\377\377'
+view_case levels.pgm 'P5\n2 1\n255\n\007\310' 'P5\n2 1\n255\n\007\310'
 view_case colour.ppm 'P3\n2 1\n255\n255 0 10 1 2 3\n' 'P6\n2 1\n255\n\377\000\012\001\002\003'
 
+# Larger images, through every row filter and several data chunks.
+pgmramp -diagonal 300 200 >diagonal.pgm
+{ printf 'P6\n300 200\n255\n'; head -c 180000 /dev/urandom; } >noise.ppm
+for file in diagonal.pgm noise.ppm; do
+    run view "$file" "$file.png"
+    check "$file status" "$status" 0
+    check "$file colours" "$(pngtopnm "$file.png" | cksum)" "$(cksum <"$file")"
+done
+
 run view ramp.pgm ramp.pgm.png
-check "summary" "$out" "ramp.pgm.png: 3 x 1 PNG of ramp.pgm"
+check "summary" "$out" "ramp.pgm.png: 3 x 1 gray PNG of ramp.pgm"
 
 make_file empty.pgm 'P5\n0 0\n255\n '
 run view empty.pgm empty.png

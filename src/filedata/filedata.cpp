@@ -16,4 +16,17 @@ bool LockedRecord::Resize(uint32_t newSize) {
     return true;
 }
 
+bool LockedRecord::CutAndRelease(uint32_t newSize) {
+    GlobalUnlock(handle_);
+    data_ = nullptr;
+    HGLOBAL resized = GlobalReAlloc(handle_, newSize, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (resized != nullptr) {
+        size_ = newSize;
+        return true;
+    }
+    data_ = static_cast<BYTE*>(GlobalLock(handle_));
+    if (data_ == nullptr) size_ = 0;
+    return false;
+}
+
 }  // namespace filedata

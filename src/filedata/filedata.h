@@ -123,6 +123,12 @@ public:
     // returned.
     bool Resize(uint32_t newSize);
 
+    // Cuts a block of at least newSize bytes to newSize, which keeps every
+    // byte below it, and leaves the record unlocked: nothing of it is needed
+    // afterwards. When the cut fails the block is as it was and locked again
+    // (data() is null if that lock fails too), and false is returned.
+    bool CutAndRelease(uint32_t newSize);
+
 private:
     HGLOBAL handle_;
     BYTE* data_;

@@ -73,6 +73,14 @@ extern "C" void SetPosixDisplayDpi(int x, int y) {
     table.dpiY = y;
 }
 
+extern "C" int PosixLiveDisplayContexts() {
+    GdiTable& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.mutex);
+    int live = 0;
+    for (const auto& entry : table.objects) live += entry.second.isDisplay ? 1 : 0;
+    return live;
+}
+
 extern "C" HDC CreateICA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
     if (driver == nullptr || strcasecmp(driver, "DISPLAY") != 0) return nullptr;
     return Add(GdiObject{true, {}});

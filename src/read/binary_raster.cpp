@@ -28,12 +28,13 @@ bool FillBitRow(RasterRead& read) {
 // The loops below work on local copies of the row's address, length and
 // maximum: a store of a byte could otherwise change them for all the compiler
 // knows, and it would load them again for every byte.
-bool FillScaledByteRow(RasterRead& read) {
+bool FillMappedByteRow(RasterRead& read) {
     if (!ReadRow(read)) return false;
     BYTE* const row = read.row;
     const uint32_t count = read.rowBytes;
     const uint32_t scaleMax = read.scaleMax;
-    for (uint32_t i = 0; i < count; ++i) row[i] = HostSample(uint32_t{row[i]}, scaleMax);
+    const uint32_t lastLevel = read.lastLevel;
+    for (uint32_t i = 0; i < count; ++i) row[i] = HostSample(uint32_t{row[i]}, scaleMax, lastLevel);
     return true;
 }
 
@@ -44,9 +45,10 @@ bool FillWordRow(RasterRead& read) {
     BYTE* const row = read.row;
     const uint32_t count = read.rowBytes;
     const uint32_t scaleMax = read.scaleMax;
+    const uint32_t lastLevel = read.lastLevel;
     const BYTE* sample = row;
     for (uint32_t i = 0; i < count; ++i, sample += 2)
-        row[i] = HostSample((uint32_t{sample[0]} << 8) | sample[1], scaleMax);
+        row[i] = HostSample((uint32_t{sample[0]} << 8) | sample[1], scaleMax, lastLevel);
     std::memset(row + count, 0, count);
     return true;
 }
@@ -59,7 +61,7 @@ LONG ReadBinaryRaster(RasterRead& read, const FormatConstants& format) {
         fill = FillBitRow;
     else if (read.sampleBytes == 2)
         fill = FillWordRow;
-    else if (read.scaleMax != 0)
-        fill = FillScaledByteRow;
+    else if (read.scaleMax != 0 || read.lastLevel < kLargestLevel)
+        fill = FillMappedByteRow;
     return DeliverRows(read, fill);
 }

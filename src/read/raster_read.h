@@ -16,6 +16,9 @@ struct Chunk;
 constexpr LONG kReadFailed = 0;  // after a report
 constexpr LONG kReadComplete = 1;
 
+// The largest level a row byte holds.
+constexpr uint32_t kLargestLevel = 255;
+
 struct RasterRead {
     HFILE file;
     const BYTE* record;  // the locked FileData
@@ -26,6 +29,7 @@ struct RasterRead {
     uint32_t sampleBytes;   // per sample in a binary raster: 2 above maxValue 255
     uint32_t fileRowBytes;  // one row of a binary raster in the file
     uint32_t scaleMax;      // samples run from 0 to scaleMax and are scaled; 0: taken as they are
+    uint32_t lastLevel;     // largest unscaled sample delivered: 255, or the gray palette's last index
     BYTE* row;              // the row buffer, R + 16 bytes or more
     Chunk* chunk;           // text rasters only
 };
@@ -42,10 +46,11 @@ LONG ReadBinaryRaster(RasterRead& read, const FormatConstants& format);
 
 // A sample as the host receives it. Computed in Wide: 32 bits hold the product
 // for binary samples, which stay below 65536, and for text samples of up to
-// three digits; longer text samples need 64.
+// three digits; longer text samples need 64. An unscaled sample above
+// lastLevel is delivered as lastLevel.
 template <typename Wide>
-inline BYTE HostSample(Wide value, uint32_t scaleMax) {
-    if (scaleMax == 0) return value > 255 ? 255 : static_cast<BYTE>(value);
+inline BYTE HostSample(Wide value, uint32_t scaleMax, uint32_t lastLevel) {
+    if (scaleMax == 0) return value > lastLevel ? static_cast<BYTE>(lastLevel) : static_cast<BYTE>(value);
     if (value > scaleMax) return 255;
     return static_cast<BYTE>((value * 255 + scaleMax / 2) / scaleMax);
 }

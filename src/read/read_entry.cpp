@@ -6,6 +6,7 @@
 #include "host/report.h"
 #include "module/operations.h"
 #include "read/raster_read.h"
+#include "scan/palette.h"
 
 namespace {
 
@@ -20,6 +21,14 @@ uint32_t ScaleMaxValue(const FormatConstants& format, int32_t maxValue) {
     if (maxValue <= 0 || maxValue == kLevelMaxValue) return 0;
     if (maxValue < kLevelMaxValue && format.palette == PALETTE_GRAY) return 0;
     return static_cast<uint32_t>(maxValue);
+}
+
+// Unscaled PGM samples index the gray palette the scan made for maxValue; one
+// past its last entry would have the host read behind the palette.
+uint32_t LastLevel(const FormatConstants& format, int32_t maxValue) {
+    if (format.palette != PALETTE_GRAY) return kLargestLevel;
+    int entries = GrayPaletteEntries(maxValue);
+    return entries == 0 ? kLargestLevel : static_cast<uint32_t>(entries - 1);
 }
 
 // The row buffer of one read, freed on every way out.
@@ -92,6 +101,7 @@ LONG ReadFileRaster(HFILE file, HGLOBAL fileData, ReadContext* context, PutLineP
                     sampleBytes,
                     static_cast<uint32_t>(fileRowBytes),
                     ScaleMaxValue(format, maxValue),
+                    LastLevel(format, maxValue),
                     buffer.data(),
                     nullptr};
     _llseek(file, filedata::DataOffset(data, format), FILE_BEGIN);

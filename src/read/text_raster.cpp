@@ -150,6 +150,7 @@ bool FillSampleRow(RasterRead& read) {
     BYTE* const row = read.row;
     const uint32_t samples = read.rowBytes;
     const uint32_t scaleMax = kScaled ? read.scaleMax : 0;
+    const uint32_t lastLevel = read.lastLevel;
     for (uint32_t k = 0; k < samples; ++k) {
         // Mostly the byte behind the last sample's ending byte begins the next.
         if (DigitValue(*at.next) >= kNotDigit) {
@@ -162,12 +163,12 @@ bool FillSampleRow(RasterRead& read) {
         // Short samples are scaled in 32 bits, which the 32-bit build does faster.
         uint32_t shortValue;
         if (TakeShortSample(at, shortValue)) {
-            row[k] = HostSample(shortValue, scaleMax);
+            row[k] = HostSample(shortValue, scaleMax, lastLevel);
             continue;
         }
         uint64_t value;
         if (!TakeSample(chunk, at, value)) return false;
-        row[k] = HostSample(value, scaleMax);
+        row[k] = HostSample(value, scaleMax, lastLevel);
     }
     chunk.at = at;
     return true;

@@ -1,5 +1,7 @@
 #include "scan/header_grammar.h"
 
+#include <cstring>
+
 #include "scan/pnm_bytes.h"
 
 namespace pnm {
@@ -16,15 +18,22 @@ struct Cursor {
     const HeaderSource& source;
     int32_t position;
     uint8_t byte;  // the byte at position
+    // The file's bytes at hand: the window, later the last fetch's.
+    const uint8_t* span;
+    int32_t spanStart;
+    int32_t spanEnd;
 };
 
 bool Fetch(Cursor& cursor) {
-    const HeaderSource& source = cursor.source;
-    if (cursor.position < source.length) {
-        cursor.byte = source.window[cursor.position];
-        return true;
+    if (cursor.position < cursor.spanStart || cursor.position >= cursor.spanEnd) {
+        int32_t count = 0;
+        const HeaderSource& source = cursor.source;
+        if (!source.fetch(source.context, cursor.position, &cursor.span, &count)) return false;
+        cursor.spanStart = cursor.position;
+        cursor.spanEnd = cursor.position + count;
     }
-    return source.fetch(source.context, cursor.position, &cursor.byte);
+    cursor.byte = cursor.span[cursor.position - cursor.spanStart];
+    return true;
 }
 
 // With endAllowed, reaching the end of the file is no failure: the header is complete.
@@ -34,13 +43,47 @@ Step Advance(Cursor& cursor, bool endAllowed) {
     return Fetch(cursor) ? STEP_BYTE : STEP_FAILED;
 }
 
+// Whether one of the eight bytes is a line feed or a carriage return: a byte
+// equal to one of them is zero after the exclusive or, and the subtraction
+// sets the high bit of the lowest zero byte.
+inline bool HasLineEnd(uint64_t eight) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    const uint64_t lineFeeds = eight ^ (kOnes * '\n');
+    const uint64_t returns = eight ^ (kOnes * '\r');
+    return ((((lineFeeds - kOnes) & ~lineFeeds) | ((returns - kOnes) & ~returns)) & kHighBits) != 0;
+}
+
 // Moves to the line end that closes the comment beginning at the current byte.
+// The bytes at hand are searched without a fetch for each, so that a long
+// comment costs what reading it costs.
 Step SkipComment(Cursor& cursor, bool endAllowed) {
-    do {
+    for (;;) {
+        int32_t limit = cursor.spanEnd;
+        if (endAllowed && limit > cursor.source.fileSize) limit = cursor.source.fileSize;
+        const uint8_t* const span = cursor.span;
+        const int32_t start = cursor.spanStart;
+        int32_t position = cursor.position;
+        uint64_t eight;
+        while (position + 8 < limit) {
+            std::memcpy(&eight, span + (position + 1 - start), sizeof eight);
+            if (HasLineEnd(eight)) break;
+            position += 8;
+        }
+        while (position + 1 < limit) {
+            ++position;
+            const uint8_t byte = span[position - start];
+            if (IsLineEnd(byte)) {
+                cursor.position = position;
+                cursor.byte = byte;
+                return STEP_BYTE;
+            }
+        }
+        cursor.position = position;
         Step step = Advance(cursor, endAllowed);
         if (step != STEP_BYTE) return step;
-    } while (!IsLineEnd(cursor.byte));
-    return STEP_BYTE;
+        if (IsLineEnd(cursor.byte)) return STEP_BYTE;
+    }
 }
 
 // Passes over whitespace and comments from the current byte on.
@@ -91,7 +134,7 @@ HeaderOutcome ParseHeader(const HeaderSource& source, int numbers, bool binary,
     static const HeaderOutcome kMissing[] = {HEADER_NO_WIDTH, HEADER_NO_HEIGHT, HEADER_NO_MAXVALUE};
     int32_t* const values[] = {&fields->width, &fields->height, &fields->maxValue};
 
-    Cursor cursor{source, 2, 0};
+    Cursor cursor{source, 2, 0, source.window, 0, source.length};
     if (!SkipSpaceAfterMagic(cursor)) return HEADER_FETCH_FAILED;
     if (SkipSeparators(cursor, false) != STEP_BYTE) return HEADER_FETCH_FAILED;
 

@@ -9,15 +9,16 @@ namespace pnm {
 
 constexpr int32_t kHeaderWindowSize = 2048;
 
-// The file as the grammar sees it: its first bytes in a window, any others
-// fetched one at a time.
+// The file as the grammar sees it: its first bytes in a window, the others
+// fetched from a position on.
 struct HeaderSource {
     const uint8_t* window;  // kHeaderWindowSize bytes, zero behind `length`
     int32_t length;         // bytes of the file in the window
     int32_t fileSize;
-    // The byte at a position at or behind `length`; false when there is none
-    // (the fetch reports why).
-    bool (*fetch)(void* context, int32_t position, uint8_t* byte);
+    // Bytes of the file from a position at or behind `length` on: `*count`,
+    // at least one, at `*bytes`, valid until the next fetch. False when there
+    // is none (the fetch reports why).
+    bool (*fetch)(void* context, int32_t position, const uint8_t** bytes, int32_t* count);
     void* context;
 };
 

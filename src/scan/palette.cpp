@@ -68,6 +68,10 @@ HPALETTE CreateBlackWhitePalette() {
     return palette;
 }
 
+int GrayPaletteEntries(int32_t maxValue) {
+    return maxValue >= kFirstUnpalettedMaxValue ? 0 : BandOf(maxValue).entries;
+}
+
 bool CreateGrayPalette(int32_t maxValue, BYTE* record) {
     if (maxValue >= kFirstUnpalettedMaxValue) {
         SetPalette(record, IMG_GRAY, nullptr);

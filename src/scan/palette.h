@@ -11,6 +11,10 @@
 // Entry 0 black, entry 1 white; null after a report.
 HPALETTE CreateBlackWhitePalette();
 
+// Entries of the gray palette for a PGM maxValue; 0 from 255 on, where
+// samples are levels.
+int GrayPaletteEntries(int32_t maxValue);
+
 // Sets imageType and palette of a PGM record from its maxValue: a gray ramp for
 // maxValue below 255, no palette from 255 on. False after a report.
 bool CreateGrayPalette(int32_t maxValue, BYTE* record);

@@ -36,14 +36,27 @@ constexpr Field16 kFixedFields16[] = {
     {filedata::kHostWord560, 1}, {filedata::kHostWord562, 1}, {filedata::kHostWord682, 0},
 };
 
-// Bytes behind the header window: one seek and one one-byte read each.
-bool GetHeaderByte(void* file, int32_t position, uint8_t* byte) {
-    HFILE handle = *static_cast<HFILE*>(file);
-    _llseek(handle, position, FILE_BEGIN);
-    if (_lread(handle, byte, 1) != 1) {
+// Header bytes behind the window come from the file a block at a time, so a
+// long comment costs what a raster of its size costs to read.
+constexpr UINT kHeaderBlockSize = 16384;
+
+struct HeaderBlock {
+    HFILE file;
+    uint8_t bytes[kHeaderBlockSize];
+};
+
+// A block read from the position asked for holds a byte there exactly when a
+// one-byte read there would give one.
+bool GetHeaderBytes(void* context, int32_t position, const uint8_t** bytes, int32_t* count) {
+    HeaderBlock& block = *static_cast<HeaderBlock*>(context);
+    _llseek(block.file, position, FILE_BEGIN);
+    UINT read = _lread(block.file, block.bytes, kHeaderBlockSize);
+    if (read == 0 || read == static_cast<UINT>(HFILE_ERROR)) {
         REPORT_FAILURE(ERR_READ, kSiteScan);
         return false;
     }
+    *bytes = block.bytes;
+    *count = static_cast<int32_t>(read);
     return true;
 }
 
@@ -143,7 +156,9 @@ LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
         return kScanFailed;
     }
 
-    pnm::HeaderSource source{window, length, size, GetHeaderByte, &file};
+    HeaderBlock block;
+    block.file = file;
+    pnm::HeaderSource source{window, length, size, GetHeaderBytes, &block};
     pnm::HeaderFields header{};
     pnm::HeaderOutcome outcome = pnm::ParseHeader(source, format.headerNumbers, binary, &header);
     if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);

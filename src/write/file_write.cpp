@@ -2,6 +2,8 @@
 // writer, and on success record in FileData what was written.
 #include <windows.h>
 
+#include <cstring>
+
 #include "filedata/filedata.h"
 #include "host/report.h"
 #include "module/operations.h"
@@ -15,6 +17,9 @@ using namespace filedata;
 
 // The host's fields a completed write resets; 656 and 660 stay as they are.
 constexpr uint32_t kClearedOnWrite[] = {kHost576, kHost580, kHost584, kHost616, kHost648, kHost652};
+
+// The largest record a format writes; every field a write sets lies below it.
+constexpr uint32_t kMaxRecordSize = 748;
 
 void MarkWritten(BYTE* record) {
     Set32(record, kHost572, 1);
@@ -57,19 +62,26 @@ LONG WriteFileRaster(HFILE file, HGLOBAL fileData, LONG_PTR writeContext, GetLin
     // A failed writer has reported; a stop by the host is passed on unreported.
     if (written <= 0) return written;
 
-    // The file holds the whole image. When the resize fails now, the host is
-    // told the write failed and keeps its record as it was.
-    if (!own && !growFirst && !record.Resize(format.recordSize)) {
-        REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
-        return kWriteFailed;
-    }
+    // The file holds the whole image. Every field the write sets lies inside
+    // the format's record, so a longer foreign record gets them before it is
+    // cut to that size; when the cut fails, the bytes they replaced are put
+    // back and the host is told the write failed, with its record as it was.
     BYTE* done = record.data();
+    const bool cut = !own && !growFirst;
+    BYTE replaced[kMaxRecordSize - kHost572];
+    const uint32_t replacedBytes = format.recordSize - kHost572;
+    if (cut) std::memcpy(replaced, done + kHost572, replacedBytes);
     if (HasMaxValue(format)) Set32(done, kMaxValue, kWrittenMaxValue);
     SetDataOffset(done, format, static_cast<int32_t>(headerLength));
     MarkWritten(done);
     if (!own) {
         StampOwner(done, format);
         Set32(done, kAsciiType, variant);
+    }
+    if (cut && !record.CutAndRelease(format.recordSize)) {
+        if (record.data() != nullptr) std::memcpy(record.data() + kHost572, replaced, replacedBytes);
+        REPORT_FAILURE(ERR_MEMORY, kSiteWriteEntry);
+        return kWriteFailed;
     }
     return kWriteComplete;
 }

@@ -6,7 +6,11 @@ void BenchTest::SetUp() {
     inject::Reset();
 }
 
-void BenchTest::TearDown() { inject::Reset(); }
+// Every scan releases its display context, whatever the test did with it.
+void BenchTest::TearDown() {
+    EXPECT_EQ(inject::LiveDisplayContexts(), 0) << "a display context is left undeleted";
+    inject::Reset();
+}
 
 std::vector<HostCall> HostCalls(HostFunction function) {
     std::vector<HostCall> calls;

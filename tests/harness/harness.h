@@ -62,6 +62,8 @@ void ShortCall(Api api, int nth, long bytes);
 void ShortBy(Api api, int nth, long missing);
 // Blocks the module allocated (GlobalAlloc) since Reset that nobody has freed.
 std::vector<HGLOBAL> LiveAllocations();
+// Display contexts made (CreateICA) since Reset and not deleted (DeleteDC).
+int LiveDisplayContexts();
 }  // namespace inject
 
 // ------------------------------------------------------------------- files

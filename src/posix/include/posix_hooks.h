@@ -34,6 +34,9 @@ typedef void (*PosixBlockObserver)(PosixCall call, void* block);
 
 extern "C" void SetPosixBlockObserver(PosixBlockObserver observer);
 
+// Display contexts made by CreateICA and not yet deleted, whoever made them.
+extern "C" int PosixLiveDisplayContexts();
+
 // Display resolution reported by GetDeviceCaps for LOGPIXELSX / LOGPIXELSY.
 extern "C" void SetPosixDisplayDpi(int x, int y);
 

@@ -36,6 +36,7 @@ struct InjectionState {
     int counts[kApiCount] = {};
     std::vector<Plan> plans;
     std::vector<HGLOBAL> live;  // the module's blocks, in the order allocated
+    int displayContexts = 0;    // live in the layer at Reset
 };
 
 InjectionState& State() {
@@ -100,6 +101,7 @@ void Reset() {
     std::fill(std::begin(state.counts), std::end(state.counts), 0);
     state.plans.clear();
     state.live.clear();
+    state.displayContexts = PosixLiveDisplayContexts();
 }
 
 int Count(Api api) {
@@ -120,6 +122,12 @@ std::vector<HGLOBAL> LiveAllocations() {
     InjectionState& state = State();
     std::lock_guard<std::mutex> guard(state.mutex);
     return state.live;
+}
+
+int LiveDisplayContexts() {
+    InjectionState& state = State();
+    std::lock_guard<std::mutex> guard(state.mutex);
+    return PosixLiveDisplayContexts() - state.displayContexts;
 }
 
 }  // namespace inject

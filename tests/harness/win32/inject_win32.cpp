@@ -23,6 +23,7 @@ struct InjectState {
     int counts[kApiCount] = {};
     Plan plans[kApiCount];
     std::vector<HGLOBAL> live;
+    std::vector<HDC> displayContexts;  // made by the module and not deleted
 };
 
 InjectState state;
@@ -37,6 +38,8 @@ HPALETTE(WINAPI* realCreatePalette)(const LOGPALETTE*);
 UINT(WINAPI* realLread)(HFILE, LPVOID, UINT);
 UINT(WINAPI* realLwrite)(HFILE, LPCCH, UINT);
 LONG(WINAPI* realLlseek)(HFILE, LONG, int);
+HDC(WINAPI* realCreateICA)(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA*);
+BOOL(WINAPI* realDeleteDC)(HDC);
 
 // Counts the call; true when this call is planned to fail.
 bool Fails(Api api) {
@@ -103,6 +106,18 @@ LONG WINAPI HookLlseek(HFILE file, LONG offset, int origin) {
     return realLlseek(file, offset, origin);
 }
 
+HDC WINAPI HookCreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* data) {
+    HDC context = realCreateICA(driver, device, output, data);
+    if (context != nullptr) state.displayContexts.push_back(context);
+    return context;
+}
+
+BOOL WINAPI HookDeleteDC(HDC context) {
+    std::vector<HDC>& live = state.displayContexts;
+    live.erase(std::remove(live.begin(), live.end(), context), live.end());
+    return realDeleteDC(context);
+}
+
 struct Patch {
     const char* name;
     void* hook;
@@ -120,6 +135,8 @@ void PatchImports() {
         {"_lread", reinterpret_cast<void*>(HookLread), reinterpret_cast<void**>(&realLread)},
         {"_lwrite", reinterpret_cast<void*>(HookLwrite), reinterpret_cast<void**>(&realLwrite)},
         {"_llseek", reinterpret_cast<void*>(HookLlseek), reinterpret_cast<void**>(&realLlseek)},
+        {"CreateICA", reinterpret_cast<void*>(HookCreateICA), reinterpret_cast<void**>(&realCreateICA)},
+        {"DeleteDC", reinterpret_cast<void*>(HookDeleteDC), reinterpret_cast<void**>(&realDeleteDC)},
     };
     for (const Patch& patch : patches) {
         void* volatile* slot = ModuleImportSlot(patch.name);
@@ -163,6 +180,8 @@ void ShortBy(Api api, int nth, long missing) {
     plan.shortBytes = -1;
     plan.shortMissing = missing;
 }
+
+int LiveDisplayContexts() { return static_cast<int>(state.displayContexts.size()); }
 
 std::vector<HGLOBAL> LiveAllocations() {
     // Blocks the test freed itself (a record handed to the host) are gone too.
