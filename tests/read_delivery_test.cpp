@@ -1,6 +1,6 @@
 // FileRead as the host sees it: the entry checks, the PutLineProc calls with
-// their flags, the stop values, the row buffer, and failures of every call the
-// readers make.
+// their flags, the stop values and the row buffer. Failures of the readers'
+// calls are in the failure sweep.
 #include <string>
 #include <vector>
 
@@ -381,71 +381,5 @@ TEST_F(Delivery, HeightIsReadForEveryRow) {
     EXPECT_EQ(collector.rows[1].bytes, std::vector<BYTE>{2});
     EXPECT_EQ(inject::Count(Api::Lread), 2);
 }
-
-struct InjectedCase {
-    std::string name;
-    FormatId format;
-    std::string file;
-    Api api;
-    int nth;
-    bool cutShort;  // else the call fails
-    int wantCode;
-    size_t wantRows;  // delivered before the failure
-};
-
-std::ostream& operator<<(std::ostream& out, const InjectedCase& c) { return out << c.name; }
-
-// Two bytes per row: the first fill of 16384 bytes ends with row 8191.
-std::string LongTextPgm() {
-    std::string file = "P2 1 10000 255\n";
-    for (int row = 0; row < 10000; ++row) file += "7\n";
-    return file;
-}
-
-const std::vector<InjectedCase> kInjectedCases = {
-    {"P4RowBuffer", FMT_PBM, TwoPixelFile(FMT_PBM, false, 2), Api::GlobalAlloc, 1, false,
-     ERR_MEMORY, 0},
-    {"P4FirstRow", FMT_PBM, TwoPixelFile(FMT_PBM, false, 2), Api::Lread, 1, false, ERR_READ, 0},
-    {"P5FirstRow", FMT_PGM, TwoPixelFile(FMT_PGM, false, 2), Api::Lread, 1, false, ERR_READ, 0},
-    {"P5SecondRow", FMT_PGM, TwoPixelFile(FMT_PGM, false, 2), Api::Lread, 2, false, ERR_READ, 1},
-    {"P5SecondRowShort", FMT_PGM, TwoPixelFile(FMT_PGM, false, 2), Api::Lread, 2, true, ERR_READ,
-     1},
-    {"P6RowBuffer", FMT_PPM, TwoPixelFile(FMT_PPM, false, 2), Api::GlobalAlloc, 1, false,
-     ERR_MEMORY, 0},
-    {"P6SecondRow", FMT_PPM, TwoPixelFile(FMT_PPM, false, 2), Api::Lread, 2, false, ERR_READ, 1},
-    {"P1RowBuffer", FMT_PBM, TwoPixelFile(FMT_PBM, true, 2), Api::GlobalAlloc, 1, false,
-     ERR_MEMORY, 0},
-    {"P1FirstFill", FMT_PBM, TwoPixelFile(FMT_PBM, true, 2), Api::Lread, 1, false, ERR_READ, 0},
-    {"P2FirstFill", FMT_PGM, TwoPixelFile(FMT_PGM, true, 2), Api::Lread, 1, false, ERR_READ, 0},
-    {"P2FirstFillWithoutRows", FMT_PGM, "P2 2 0 255\n", Api::Lread, 1, false, ERR_READ, 0},
-    {"P2SecondFill", FMT_PGM, LongTextPgm(), Api::Lread, 2, false, ERR_READ, 8192},
-    {"P3RowBuffer", FMT_PPM, TwoPixelFile(FMT_PPM, true, 2), Api::GlobalAlloc, 1, false,
-     ERR_MEMORY, 0},
-    {"P3FirstFill", FMT_PPM, TwoPixelFile(FMT_PPM, true, 2), Api::Lread, 1, false, ERR_READ, 0},
-};
-
-class ReaderFailure : public BenchTest, public testing::WithParamInterface<InjectedCase> {};
-
-TEST_P(ReaderFailure, ReportsOnceAndLeavesNothing) {
-    const InjectedCase& c = GetParam();
-    Scanned scanned(c.format, c.file);
-    if (c.cutShort)
-        inject::ShortCall(c.api, c.nth, 1);
-    else
-        inject::FailCall(c.api, c.nth);
-    RowCollector collector;
-    LONG result = scanned.Import(collector);
-    EXPECT_EQ(result, 0) << "have " << result << ", want 0";
-    ExpectOneReport(c.wantCode, UNIT_READ, 2);
-    EXPECT_EQ(collector.rows.size(), c.wantRows)
-        << "have " << collector.rows.size() << " rows, want " << c.wantRows;
-    EXPECT_TRUE(inject::LiveAllocations().empty()) << "the row buffer stays behind";
-    EXPECT_EQ(LockCount(scanned.record()), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Calls, ReaderFailure, testing::ValuesIn(kInjectedCases),
-                         [](const testing::TestParamInfo<InjectedCase>& info) {
-                             return info.param.name;
-                         });
 
 }  // namespace
