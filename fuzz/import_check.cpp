@@ -6,7 +6,7 @@
 #include "import_check.h"
 
 #include "contract.h"
-#include "write_support.h"
+#include "harness/record_offsets.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ CheckedImport ImportChecked(FormatId id, const std::string& fileBytes, bool keep
     Require(LockCount(record) == 0, "the scanned record is unlocked");
     Require(OnlyRecordLive(record), "an accepted scan leaves only its record allocated");
     result.scanned = true;
-    result.width = RecordField32(record, write_support::kWidthAt);
-    result.height = RecordField32(record, write_support::kHeightAt);
-    result.asciiType = RecordField32(record, write_support::kAsciiTypeAt);
+    result.width = RecordField32(record, offsets::kWidthAt);
+    result.height = RecordField32(record, offsets::kHeightAt);
+    result.asciiType = RecordField32(record, offsets::kAsciiTypeAt);
 
     RowChecker checker;
     checker.format = &format;

@@ -10,6 +10,7 @@
 #include "contract.h"
 #include "described_rows.h"
 #include "harness/harness.h"
+#include "harness/record_offsets.h"
 #include "host/report.h"
 
 namespace {
@@ -23,16 +24,7 @@ constexpr uint32_t kForeignSignature = 0x464D5858;  // "XXMF"
 constexpr int32_t kWriteWidthLimit = 256;           // larger images make slow steps, no new paths
 constexpr int32_t kWriteHeightLimit = 64;
 
-// FileData offsets (the host's layout).
-constexpr uint32_t kWidthAt = 592;
-constexpr uint32_t kHeightAt = 596;
-constexpr uint32_t kPaletteAt = 612;
-constexpr uint32_t kPrivateSizeAt = 684;
-constexpr uint32_t kSignatureAt = 730;
-constexpr uint32_t kPrivateVersionAt = 734;
-constexpr uint32_t kAsciiTypeAt = 736;
-constexpr uint32_t kMaxValueAt = 740;
-constexpr uint32_t kClearedOnWrite[] = {576, 580, 584, 616, 648, 652};
+using namespace offsets;
 
 const int32_t kMaxValues[] = {0, 1, 7, 15, 16, 17, 128, 254, 255, 256, 1000, 65535};
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-using write_support::Rows;
-
 struct Variant {
     FormatId format;
     int32_t asciiType;  // 1 text, 0 binary
@@ -78,8 +76,8 @@ void CheckWriteRoundTrip(const uint8_t* data, size_t size) {
     Require(back.asciiType == image.variant.asciiType, "the scan finds the written variant");
     Require(back.read == 1, "the written file reads completely");
     for (size_t r = 0; r < image.rows.size(); ++r) {
-        Require(write_support::PixelBits(back.rows[r], id, image.width) ==
-                    write_support::PixelBits(image.rows[r], id, image.width),
+        Require(PixelBits(back.rows[r], id, image.width) ==
+                    PixelBits(image.rows[r], id, image.width),
                 "the rows read back are the rows written");
     }
 }

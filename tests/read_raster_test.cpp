@@ -1,15 +1,14 @@
 // The six raster readers: the rows a file's raster gives the host, and where a
 // broken raster stops the import.
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "harness/checks.h"
 #include "harness/harness.h"
+#include "harness/images.h"
 #include "host/report.h"
 
 namespace {
-
-typedef std::vector<std::vector<BYTE>> Rows;
 
 struct RasterCase {
     std::string name;
@@ -22,41 +21,23 @@ struct RasterCase {
 
 std::ostream& operator<<(std::ostream& out, const RasterCase& c) { return out << c.name; }
 
-std::string Raw(std::initializer_list<int> bytes) {
-    std::string text;
-    for (int byte : bytes) text.push_back(static_cast<char>(byte));
-    return text;
-}
-
-std::string Show(const std::vector<BYTE>& bytes) {
-    std::ostringstream out;
-    out << "[";
-    for (size_t i = 0; i < bytes.size(); ++i) out << (i ? " " : "") << int{bytes[i]};
-    return out.str() + "]";
-}
-
 // Imports the file and compares result, report and every delivered row.
 void ExpectImport(const RasterCase& c) {
     ImportResult import = ImportBytes(c.format, c.file);
     ASSERT_NE(import.scan, 0) << "the scan refuses the file";
     ASSERT_NE(import.scan, -1) << "the scan fails";
     EXPECT_EQ(import.read, c.wantResult) << "have " << import.read << ", want " << c.wantResult;
-    std::vector<Report> reports = Reports();
     if (c.wantCode == 0) {
-        EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none";
+        ExpectNoReport();
     } else {
-        ASSERT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-        EXPECT_EQ(reports[0].code, c.wantCode)
-            << "have " << reports[0].code << ", want " << c.wantCode;
-        EXPECT_EQ(reports[0].unit, UNIT_READ);
-        EXPECT_EQ(reports[0].group, 2);
+        ExpectOneReport(c.wantCode, UNIT_READ, 2);
     }
     ASSERT_EQ(import.rows.size(), c.wantRows.size())
         << "have " << import.rows.size() << " rows, want " << c.wantRows.size();
     for (size_t i = 0; i < c.wantRows.size(); ++i) {
         EXPECT_EQ(import.rows[i].bytes, c.wantRows[i])
-            << "row " << i << ": have " << Show(import.rows[i].bytes) << ", want "
-            << Show(c.wantRows[i]);
+            << "row " << i << ": have \"" << Shown(import.rows[i].bytes) << "\", want \""
+            << Shown(c.wantRows[i]) << "\"";
     }
     EXPECT_TRUE(inject::LiveAllocations().empty()) << "the import leaves a block behind";
 }
@@ -108,31 +89,31 @@ const std::vector<RasterCase> kTextCases = {
 };
 
 const std::vector<RasterCase> kBinaryCases = {
-    {"P4IsInvertedWithItsPadding", FMT_PBM, "P4 10 2\n" + Raw({0x00, 0x3F, 0xFF, 0xC0}), 1, 0,
+    {"P4IsInvertedWithItsPadding", FMT_PBM, "P4 10 2\n" + RawBytes({0x00, 0x3F, 0xFF, 0xC0}), 1, 0,
      {{0xFF, 0xC0}, {0x00, 0x3F}}},
     {"P4RasterStartsWithASpace", FMT_PBM, "P4 8 1\n ", 1, 0, {{0xDF}}},
-    {"P5Unchanged", FMT_PGM, "P5 3 1 255\n" + Raw({0x00, 0x80, 0xFF}), 1, 0, {{0, 128, 255}}},
-    {"P5RasterStartsWithWhitespace", FMT_PGM, "P5 4 1 255\n" + Raw({10, 32, 13, 9}), 1, 0,
+    {"P5Unchanged", FMT_PGM, "P5 3 1 255\n" + RawBytes({0x00, 0x80, 0xFF}), 1, 0, {{0, 128, 255}}},
+    {"P5RasterStartsWithWhitespace", FMT_PGM, "P5 4 1 255\n" + RawBytes({10, 32, 13, 9}), 1, 0,
      {{10, 32, 13, 9}}},
-    {"P5SmallMaxValueIndexesThePalette", FMT_PGM, "P5 3 1 15\n" + Raw({0, 15, 16}), 1, 0,
+    {"P5SmallMaxValueIndexesThePalette", FMT_PGM, "P5 3 1 15\n" + RawBytes({0, 15, 16}), 1, 0,
      {{0, 15, 15}}},
-    {"P5ZeroMaxValueKeepsSamples", FMT_PGM, "P5 2 1 0\n" + Raw({0, 7}), 1, 0, {{0, 7}}},
-    {"P5SixteenBit", FMT_PGM, "P5 3 1 65535\n" + Raw({0x80, 0x00, 0xFF, 0xFF, 0x00, 0x80}), 1, 0,
+    {"P5ZeroMaxValueKeepsSamples", FMT_PGM, "P5 2 1 0\n" + RawBytes({0, 7}), 1, 0, {{0, 7}}},
+    {"P5SixteenBit", FMT_PGM, "P5 3 1 65535\n" + RawBytes({0x80, 0x00, 0xFF, 0xFF, 0x00, 0x80}), 1, 0,
      {{128, 255, 0}}},
-    {"P5SmallestTwoByteMaxValue", FMT_PGM, "P5 2 1 256\n" + Raw({0x00, 0x80, 0x01, 0x00}), 1, 0,
+    {"P5SmallestTwoByteMaxValue", FMT_PGM, "P5 2 1 256\n" + RawBytes({0x00, 0x80, 0x01, 0x00}), 1, 0,
      {{128, 255}}},
-    {"P5SixteenBitEndsInsideARow", FMT_PGM, "P5 2 1 65535\n" + Raw({1, 2, 3}), 0, ERR_READ, {}},
-    {"P5EndsInsideARow", FMT_PGM, "P5 2 3 255\n" + Raw({1, 2, 3}), 0, ERR_READ, {{1, 2}}},
-    {"P5BytesBehindTheLastRow", FMT_PGM, "P5 1 1 255\n" + Raw({5, 6, 7}), 1, 0, {{5}}},
+    {"P5SixteenBitEndsInsideARow", FMT_PGM, "P5 2 1 65535\n" + RawBytes({1, 2, 3}), 0, ERR_READ, {}},
+    {"P5EndsInsideARow", FMT_PGM, "P5 2 3 255\n" + RawBytes({1, 2, 3}), 0, ERR_READ, {{1, 2}}},
+    {"P5BytesBehindTheLastRow", FMT_PGM, "P5 1 1 255\n" + RawBytes({5, 6, 7}), 1, 0, {{5}}},
     {"P5HeaderWithoutRaster", FMT_PGM, "P5 65000 65000 255\n", 0, ERR_READ, {}},
     {"P5WithoutRows", FMT_PGM, "P5 2 0 255\n", 1, 0, {}},
     {"P5WithoutPixels", FMT_PGM, "P5 0 2 255\n", 1, 0, {{}, {}}},
-    {"P6RedFirst", FMT_PPM, "P6 1 1 255\n" + Raw({0xFF, 0x00, 0x00}), 1, 0, {{255, 0, 0}}},
-    {"P6SmallMaxValueIsScaled", FMT_PPM, "P6 2 1 15\n" + Raw({15, 7, 0, 16, 1, 8}), 1, 0,
+    {"P6RedFirst", FMT_PPM, "P6 1 1 255\n" + RawBytes({0xFF, 0x00, 0x00}), 1, 0, {{255, 0, 0}}},
+    {"P6SmallMaxValueIsScaled", FMT_PPM, "P6 2 1 15\n" + RawBytes({15, 7, 0, 16, 1, 8}), 1, 0,
      {{255, 119, 0, 255, 17, 136}}},
     {"P6SixteenBit", FMT_PPM,
      "P6 2 1 1000\n" +
-         Raw({0x00, 0x00, 0x01, 0xF4, 0x03, 0xE8, 0x03, 0xE9, 0xFF, 0xFF, 0x00, 0x01}),
+         RawBytes({0x00, 0x00, 0x01, 0xF4, 0x03, 0xE8, 0x03, 0xE9, 0xFF, 0xFF, 0x00, 0x01}),
      1, 0, {{0, 128, 255, 255, 255, 0}}},
 };
 
@@ -140,15 +121,15 @@ const std::vector<RasterCase> kBinaryCases = {
 // sample past the last entry arrives as that entry, white; every sample
 // inside the palette arrives as it stands.
 const std::vector<RasterCase> kPaletteIndexCases = {
-    {"P5PastSixteenEntries", FMT_PGM, "P5 3 1 15\n" + Raw({0x00, 0x10, 0xC8}), 1, 0,
+    {"P5PastSixteenEntries", FMT_PGM, "P5 3 1 15\n" + RawBytes({0x00, 0x10, 0xC8}), 1, 0,
      {{0, 15, 15}}},
     {"P2PastSixteenEntries", FMT_PGM, "P2 3 1 15\n0 16 200\n", 1, 0, {{0, 15, 15}}},
-    {"P5MaxValueSixteen", FMT_PGM, "P5 3 1 16\n" + Raw({14, 15, 16}), 1, 0, {{14, 15, 15}}},
+    {"P5MaxValueSixteen", FMT_PGM, "P5 3 1 16\n" + RawBytes({14, 15, 16}), 1, 0, {{14, 15, 15}}},
     {"P2MaxValueSixteen", FMT_PGM, "P2 3 1 16\n14 15 16\n", 1, 0, {{14, 15, 15}}},
-    {"P5WhiteEntriesAboveTheRamp", FMT_PGM, "P5 4 1 7\n" + Raw({7, 8, 15, 255}), 1, 0,
+    {"P5WhiteEntriesAboveTheRamp", FMT_PGM, "P5 4 1 7\n" + RawBytes({7, 8, 15, 255}), 1, 0,
      {{7, 8, 15, 15}}},
     {"P2ZeroMaxValue", FMT_PGM, "P2 4 1 0\n0 7 16 99999\n", 1, 0, {{0, 7, 15, 15}}},
-    {"P5TwoHundredFiftySixEntries", FMT_PGM, "P5 3 1 17\n" + Raw({17, 200, 255}), 1, 0,
+    {"P5TwoHundredFiftySixEntries", FMT_PGM, "P5 3 1 17\n" + RawBytes({17, 200, 255}), 1, 0,
      {{17, 200, 255}}},
     {"P2TwoHundredFiftySixEntries", FMT_PGM, "P2 3 1 254\n17 255 300\n", 1, 0,
      {{17, 255, 255}}},
@@ -180,23 +161,42 @@ TEST_F(TextChunks, NumberAcrossTheFillBoundary) {
 
 // The scan reads the header in one piece, so the import's first fill is the
 // second read; cutting it short puts the end of a fill at every raster byte.
-TEST_F(TextChunks, EveryFillEndReadsTheSame) {
-    const RasterCase cases[] = {
-        {"pbm", FMT_PBM, "P1 5 2\n01 1\n0\r\n0 11010", 1, 0, {{0x98}, {0x28}}},
-        {"pgm", FMT_PGM, "P2 3 2 255\n12 345\n\t6x78\n9 10", 1, 0, {{12, 255, 6}, {78, 9, 10}}},
-        {"ppm", FMT_PPM, "P3 1 2 15\n15 0 7\n1 2 3", 1, 0, {{255, 0, 119}, {17, 34, 51}}},
-    };
-    for (const RasterCase& c : cases) {
-        size_t raster = c.file.find('\n') + 1;
-        for (size_t cut = 1; raster + cut < c.file.size(); ++cut) {
-            SCOPED_TRACE(c.name + " with a first fill of " + std::to_string(cut) + " bytes");
-            HostDoubles_Reset();
-            inject::Reset();
-            inject::ShortCall(Api::Lread, 2, static_cast<long>(cut));
-            ExpectImport(c);
-        }
-    }
+const RasterCase kFillCases[] = {
+    {"pbm", FMT_PBM, "P1 5 2\n01 1\n0\r\n0 11010", 1, 0, {{0x98}, {0x28}}},
+    {"pgm", FMT_PGM, "P2 3 2 255\n12 345\n\t6x78\n9 10", 1, 0, {{12, 255, 6}, {78, 9, 10}}},
+    {"ppm", FMT_PPM, "P3 1 2 15\n15 0 7\n1 2 3", 1, 0, {{255, 0, 119}, {17, 34, 51}}},
+};
+
+struct FillCase {
+    RasterCase raster;
+    size_t cut;  // bytes of the first fill
+};
+
+std::ostream& operator<<(std::ostream& out, const FillCase& c) {
+    return out << c.raster.name << " with a first fill of " << c.cut << " bytes";
 }
+
+std::vector<FillCase> FillCases() {
+    std::vector<FillCase> cases;
+    for (const RasterCase& c : kFillCases) {
+        const size_t raster = c.file.find('\n') + 1;
+        for (size_t cut = 1; raster + cut < c.file.size(); ++cut) cases.push_back({c, cut});
+    }
+    return cases;
+}
+
+class FillEnd : public BenchTest, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillEnd, ReadsTheSameAtEveryRasterByte) {
+    inject::ShortCall(Api::Lread, 2, static_cast<long>(GetParam().cut));
+    ExpectImport(GetParam().raster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, FillEnd, testing::ValuesIn(FillCases()),
+                         [](const testing::TestParamInfo<FillCase>& info) {
+                             return info.param.raster.name + "_first_fill_" +
+                                    std::to_string(info.param.cut);
+                         });
 
 // Each text read has its own chunk: a second text import started from inside
 // the first one's row delivery does not change the first one's later rows.

@@ -4,18 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "harness/checks.h"
 #include "harness/harness.h"
+#include "harness/record_offsets.h"
 #include "host/report.h"
 
 namespace {
 
-// FileData offsets the host relies on.
-constexpr uint32_t kWidthAt = 592;
-constexpr uint32_t kHeightAt = 596;
-constexpr uint32_t kPaletteAt = 612;
-constexpr uint32_t kAsciiTypeAt = 736;
-constexpr uint32_t kAt740 = 740;  // PBM dataOffset, PGM/PPM maxValue
-constexpr uint32_t kAt744 = 744;  // PGM/PPM dataOffset
+using namespace offsets;
 
 enum Answer { RECORD, NOT_THIS_FORMAT, FAILED };
 
@@ -35,12 +31,6 @@ struct HeaderCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const HeaderCase& c) { return out << c.name; }
-
-std::string Bytes(std::initializer_list<int> bytes) {
-    std::string text;
-    for (int byte : bytes) text.push_back(static_cast<char>(byte));
-    return text;
-}
 
 HeaderCase Refused(std::string name, FormatId format, std::string file, Answer want, int code) {
     return {std::move(name), format, std::move(file), want, code,
@@ -81,17 +71,17 @@ std::vector<HeaderCase> HeaderCases() {
         Refused("FileEndsAfterCommentBeforeWidth", FMT_PBM, "P1 #c\n", FAILED, ERR_READ),
         Refused("BinaryHeaderEndsInComment", FMT_PGM, "P5 3 2 255#x", FAILED, ERR_READ),
 
-        Taken("P4RasterBeginsBehindOneLineFeed", FMT_PBM, p4Header + Bytes({0x00, 0xFF}), 8, 2,
+        Taken("P4RasterBeginsBehindOneLineFeed", FMT_PBM, p4Header + RawBytes({0x00, 0xFF}), 8, 2,
               kNone, 7, 0),
-        Taken("P4RasterMayBeginWithASpace", FMT_PBM, p4Header + Bytes({0x20, 0x41}), 8, 2, kNone,
+        Taken("P4RasterMayBeginWithASpace", FMT_PBM, p4Header + RawBytes({0x20, 0x41}), 8, 2, kNone,
               7, 0),
         Taken("P5RasterMayBeginWithALineFeed", FMT_PGM, "P5 3 2 255\n\n12345", 3, 2, 255, 11, 0),
-        Taken("P5CrLfIsOneLineEnd", FMT_PGM, "P5 3 2 255\r\n" + Bytes({0x80, 1, 2, 3, 4, 5}), 3,
+        Taken("P5CrLfIsOneLineEnd", FMT_PGM, "P5 3 2 255\r\n" + RawBytes({0x80, 1, 2, 3, 4, 5}), 3,
               2, 255, 12, 0),
         Taken("P5CommentEndsTheHeader", FMT_PGM, "P5 3 2 255#x\n123456", 3, 2, 255, 13, 0),
         Taken("P5CommentEndingInCrLf", FMT_PGM, "P5 3 2 255#x\r\n123456", 3, 2, 255, 14, 0),
         Taken("P5CommentEndingInCrThenCr", FMT_PGM, "P5 3 2 255#x\r\r23456", 3, 2, 255, 13, 0),
-        Taken("P5SpaceEndsTheHeader", FMT_PGM, "P5 3 2 255 " + Bytes({0x20, 1, 2, 3, 4, 5}), 3, 2,
+        Taken("P5SpaceEndsTheHeader", FMT_PGM, "P5 3 2 255 " + RawBytes({0x20, 1, 2, 3, 4, 5}), 3, 2,
               255, 11, 0),
         Taken("P4CrLfHeader", FMT_PBM, "P4\r\n8 2\r\n\x0D\x0A", 8, 2, kNone, 9, 0),
         Taken("P6HeaderWithoutRaster", FMT_PPM, "P6 3 2 255\n", 3, 2, 255, 11, 0),
@@ -135,13 +125,6 @@ std::vector<HeaderCase> HeaderCases() {
 
 class HeaderScan : public BenchTest, public testing::WithParamInterface<HeaderCase> {};
 
-void FreeScanned(HGLOBAL record) {
-    auto palette = reinterpret_cast<HPALETTE>(
-        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, kPaletteAt))));
-    if (palette != nullptr) DeleteObject(palette);
-    FreeHostRecord(record);
-}
-
 void ExpectField(const char* name, int32_t have, int32_t want) {
     EXPECT_EQ(have, want) << name << ": have " << have << ", want " << want;
 }
@@ -149,7 +132,6 @@ void ExpectField(const char* name, int32_t have, int32_t want) {
 // Scans the case's file and checks the answer, the report and the record;
 // gives the report's line, 0 for none.
 int ExpectScan(const HeaderCase& c) {
-    const FormatConstants& format = Format(c.format);
     TempFile file(c.file);
     LONG_PTR result = Exports(c.format).GetFileData(file.OpenRead(), 0, 0, 0);
     std::vector<Report> reports = Reports();
@@ -157,17 +139,11 @@ int ExpectScan(const HeaderCase& c) {
     if (c.want != RECORD) {
         LONG_PTR want = c.want == NOT_THIS_FORMAT ? 0 : -1;
         EXPECT_EQ(result, want) << "have " << result << ", want " << want;
-        EXPECT_EQ(reports.size(), 1u) << "have " << reports.size() << " reports, want 1";
-        if (reports.empty()) return 0;
-        EXPECT_EQ(reports[0].code, c.wantCode)
-            << "have code " << reports[0].code << ", want " << c.wantCode;
-        EXPECT_EQ(reports[0].unit, UNIT_FILEDATA);
-        EXPECT_EQ(reports[0].group, 1);
-        EXPECT_EQ(reports[0].reserved1, 0);
-        EXPECT_EQ(reports[0].reserved2, 0);
+        ExpectOneReport(c.wantCode, UNIT_FILEDATA, 1);
         EXPECT_TRUE(inject::LiveAllocations().empty()) << "a refused scan leaves a block behind";
+        static const char kDigits[kFormatCount][3] = {"14", "25", "36"};
         bool magic = c.file.size() >= 2 && c.file[0] == 'P' &&
-                     (c.file[1] == format.textDigit || c.file[1] == format.binaryDigit);
+                     std::string(kDigits[c.format]).find(c.file[1]) != std::string::npos;
         if (!magic) {
             EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "a record for another format";
         }
@@ -178,21 +154,21 @@ int ExpectScan(const HeaderCase& c) {
     EXPECT_NE(result, -1) << "report code " << (reports.empty() ? 0 : reports[0].code);
     if (result == 0 || result == -1) return reports.empty() ? 0 : reports[0].line;
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
-    EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none";
+    ExpectNoReport();
     EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{record})
         << "only the record the host now owns may remain";
     EXPECT_EQ(LockCount(record), 0);
-    EXPECT_EQ(RecordSize(record), format.recordSize);
+    EXPECT_EQ(RecordSize(record), kRecordSize[c.format]);
     ExpectField("width", RecordField32(record, kWidthAt), c.width);
     ExpectField("height", RecordField32(record, kHeightAt), c.height);
     ExpectField("asciiType", RecordField32(record, kAsciiTypeAt), c.asciiType);
     if (c.format == FMT_PBM) {
-        ExpectField("dataOffset", RecordField32(record, kAt740), c.dataOffset);
+        ExpectField("dataOffset", RecordField32(record, kDataOffsetAt[FMT_PBM]), c.dataOffset);
     } else {
-        ExpectField("maxValue", RecordField32(record, kAt740), c.maxValue);
-        ExpectField("dataOffset", RecordField32(record, kAt744), c.dataOffset);
+        ExpectField("maxValue", RecordField32(record, kMaxValueAt), c.maxValue);
+        ExpectField("dataOffset", RecordField32(record, kDataOffsetAt[c.format]), c.dataOffset);
     }
-    FreeScanned(record);
+    FreeScannedRecord(record);
     return 0;
 }
 
@@ -287,7 +263,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     ASSERT_TRUE(result != 0 && result != -1);
     EXPECT_EQ(inject::Count(Api::Lread), 1);
     EXPECT_EQ(inject::Count(Api::Llseek), 2);
-    FreeScanned(reinterpret_cast<HGLOBAL>(result));
+    FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
 
     inject::Reset();
     TempFile longHeader(WidthBehindWindowFile());
@@ -296,7 +272,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     // Bytes 2048 to 2052: "2 2\n" and the first raster byte.
     EXPECT_EQ(inject::Count(Api::Lread), 1 + 1);
     EXPECT_EQ(inject::Count(Api::Llseek), 2 + 1);
-    FreeScanned(reinterpret_cast<HGLOBAL>(result));
+    FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
 
     inject::Reset();
     TempFile longComment("P5\n#" + std::string(40000, 'c') + "\n1 1 255\n\x01");
@@ -305,7 +281,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     // Bytes 2048 to 40013 in three blocks.
     EXPECT_EQ(inject::Count(Api::Lread), 1 + 3);
     EXPECT_EQ(inject::Count(Api::Llseek), 2 + 3);
-    FreeScanned(reinterpret_cast<HGLOBAL>(result));
+    FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
 }
 
 }  // namespace

@@ -56,15 +56,6 @@ inline ExportRun RunExport(FormatId id, HGLOBAL record, const Rows& rows,
     return run;
 }
 
-// The names the failure sweep and the fuzz checks take from here.
-using ::PixelBits;
-using ::Repeat;
-using ::Rows;
-using offsets::kAsciiTypeAt;
-using offsets::kHeightAt;
-using offsets::kSignatureAt;
-using offsets::kWidthAt;
-
 }  // namespace write_support
 
 #endif

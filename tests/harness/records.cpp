@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "harness/harness.h"
+#include "harness/record_offsets.h"
 
 std::vector<BYTE> RecordBytes(HGLOBAL record) {
     size_t size = GlobalSize(record);
@@ -20,9 +21,8 @@ HGLOBAL NewHostRecord(size_t size) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZER
 void FreeHostRecord(HGLOBAL record) { GlobalFree(record); }
 
 void FreeScannedRecord(HGLOBAL record) {
-    constexpr uint32_t kPaletteAt = 612;
     auto palette = reinterpret_cast<HPALETTE>(
-        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, kPaletteAt))));
+        static_cast<UINT_PTR>(static_cast<uint32_t>(RecordField32(record, offsets::kPaletteAt))));
     if (palette != nullptr) DeleteObject(palette);
     GlobalFree(record);
 }
