@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 #include "module/export_types.h"
 #include "module/formats.h"
 

@@ -11,7 +11,7 @@
 #include "described_rows.h"
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "harness/checks.h"
 #include "harness/harness.h"
 #include "harness/test_names.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "peer/decoded_rows.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "harness/images.h"
 #include "harness/record_offsets.h"
 #include "harness/test_names.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "write_support.h"
 
 namespace {

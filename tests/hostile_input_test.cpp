@@ -8,7 +8,7 @@
 
 #include "harness/checks.h"
 #include "harness/harness.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
 #include "harness/test_names.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

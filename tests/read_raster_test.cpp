@@ -6,7 +6,7 @@
 #include "harness/checks.h"
 #include "harness/harness.h"
 #include "harness/images.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "write_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "harness/checks.h"
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

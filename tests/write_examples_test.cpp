@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "write/text_raster.h"
+#include "pnm/raster_text.h"
 #include "write_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #define BENCH_HOSTLIB extern "C" __declspec(dllexport)
 #else
-#include "host/host_libs.h"
+#include "hostapi/host_libs.h"
 #define BENCH_HOSTLIB extern "C"
 #endif
 

@@ -1,6 +1,6 @@
 #include "report_text.h"
 
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "host/property_record.h"
+#include "hostapi/property_record.h"
 
 #ifdef PNMHOST_BUILDING_KFIOUTIL
 #define KFIOUTIL_API extern "C" __declspec(dllexport)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 #include "module/export_types.h"
 #include "pixels.h"
 

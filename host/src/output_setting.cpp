@@ -1,6 +1,6 @@
 #include "output_setting.h"
 
-#include "host/host_libs.h"
+#include "hostapi/host_libs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 
 struct RowCall {
     uint32_t due;  // the row the host expects

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 
 #define K32PNM_GET_FILE_FMT_NUM(NAME) LONG(WINAPI NAME)()
 #define K32PNM_GET_FORMAT_INFO(NAME) HGLOBAL(WINAPI NAME)()

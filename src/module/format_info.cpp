@@ -1,8 +1,8 @@
 // The FormatInfo record that describes a format to the host.
 #include <windows.h>
 
-#include "host/host_libs.h"
-#include "host/report.h"
+#include "hostapi/host_libs.h"
+#include "hostapi/report.h"
 #include "module/module.h"
 #include "module/operations.h"
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 #include "module/formats.h"
 
 HGLOBAL BuildFormatInfo(const FormatConstants& format);

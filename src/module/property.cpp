@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "host/host_libs.h"
-#include "host/property_record.h"
+#include "hostapi/host_libs.h"
+#include "hostapi/property_record.h"
 #include "module/module.h"
 #include "module/operations.h"
 

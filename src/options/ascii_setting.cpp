@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/host_libs.h"
+#include "hostapi/host_libs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "filedata/filedata.h"
-#include "host/host_libs.h"
+#include "hostapi/host_libs.h"
 #include "module/module.h"
 #include "module/operations.h"
 #include "options/ascii_setting.h"

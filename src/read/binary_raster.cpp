@@ -2,8 +2,8 @@
 // there in place.
 #include <cstring>
 
-#include "host/report.h"
-#include "read/invert_bits.h"
+#include "hostapi/report.h"
+#include "pnm/invert_bits.h"
 #include "read/raster_read.h"
 
 namespace {

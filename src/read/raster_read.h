@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 #include "module/formats.h"
 
 struct Chunk;

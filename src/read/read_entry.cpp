@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "filedata/filedata.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "module/operations.h"
 #include "read/raster_read.h"
 #include "scan/palette.h"

@@ -1,8 +1,8 @@
 // P1, P2 and P3 rasters: pixels and decimal samples read through a chunk of the
 // file, so that the work per byte is a comparison and an index.
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "read/raster_read.h"
-#include "scan/pnm_bytes.h"
+#include "pnm/byte_classes.h"
 
 constexpr UINT kChunkSize = 16384;
 

@@ -1,7 +1,7 @@
 #include "scan/palette.h"
 
 #include "filedata/filedata.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "filedata/filedata.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "module/operations.h"
-#include "scan/header_grammar.h"
+#include "pnm/header_grammar.h"
 #include "scan/palette.h"
 
 namespace {

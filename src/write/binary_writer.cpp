@@ -2,8 +2,8 @@
 // buffer with one write.
 #include <windows.h>
 
-#include "host/report.h"
-#include "read/invert_bits.h"
+#include "hostapi/report.h"
+#include "pnm/invert_bits.h"
 #include "write/raster_writers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "filedata/filedata.h"
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "module/operations.h"
 #include "options/ascii_setting.h"
 #include "write/header.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "filedata/filedata.h"
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 #include "module/formats.h"
 
 // FileWrite results besides the host's own stop values.

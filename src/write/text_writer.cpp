@@ -2,9 +2,9 @@
 // pieces of about two thousand bytes.
 #include <windows.h>
 
-#include "host/report.h"
+#include "hostapi/report.h"
 #include "write/raster_writers.h"
-#include "write/text_raster.h"
+#include "pnm/raster_text.h"
 
 namespace {
 

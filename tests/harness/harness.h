@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "doubles/doubles.h"
-#include "host/callbacks.h"
+#include "hostapi/callbacks.h"
 #include "module/export_types.h"
 #include "module/formats.h"
 

@@ -1,7 +1,7 @@
 // The five functions the module imports from the host's support libraries
 // k32Comm.dll and kFioUtil.dll. All are cdecl; results are ints.
-#ifndef K32PNM_HOST_LIBS_H
-#define K32PNM_HOST_LIBS_H
+#ifndef K32PNM_HOSTAPI_LIBS_H
+#define K32PNM_HOSTAPI_LIBS_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Forming the raster text of P1, P2 and P3: tokens, blanks and line breaks in
 // the writer's output buffer. Free of platform calls so that it can be driven
 // from memory alone.
-#ifndef K32PNM_WRITE_TEXT_RASTER_H
-#define K32PNM_WRITE_TEXT_RASTER_H
+#ifndef K32PNM_PNM_RASTER_TEXT_H
+#define K32PNM_PNM_RASTER_TEXT_H
 
 #include <cstddef>
 #include <cstdint>

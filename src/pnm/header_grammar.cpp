@@ -1,8 +1,8 @@
-#include "scan/header_grammar.h"
+#include "pnm/header_grammar.h"
 
 #include <cstring>
 
-#include "scan/pnm_bytes.h"
+#include "pnm/byte_classes.h"
 
 namespace pnm {
 

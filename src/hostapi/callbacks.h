@@ -1,6 +1,6 @@
 // Row callbacks and records that the host supplies to FileRead and FileWrite.
-#ifndef K32PNM_HOST_CALLBACKS_H
-#define K32PNM_HOST_CALLBACKS_H
+#ifndef K32PNM_HOSTAPI_CALLBACKS_H
+#define K32PNM_HOSTAPI_CALLBACKS_H
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The record the module hands to the host's property display.
-#ifndef K32PNM_HOST_PROPERTY_RECORD_H
-#define K32PNM_HOST_PROPERTY_RECORD_H
+#ifndef K32PNM_HOSTAPI_PROPERTY_RECORD_H
+#define K32PNM_HOSTAPI_PROPERTY_RECORD_H
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Failure reports to the host: named codes and units, one helper that reports.
-#ifndef K32PNM_HOST_REPORT_H
-#define K32PNM_HOST_REPORT_H
+#ifndef K32PNM_HOSTAPI_REPORT_H
+#define K32PNM_HOSTAPI_REPORT_H
 
 enum ErrorCode {
     ERR_MEMORY = 1004,

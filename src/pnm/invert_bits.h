@@ -1,7 +1,7 @@
 // Binary PBM rows: in the file a set bit is black, in the host's rows white.
 // The P4 reader and writer turn one into the other in place with this.
-#ifndef K32PNM_READ_INVERT_BITS_H
-#define K32PNM_READ_INVERT_BITS_H
+#ifndef K32PNM_PNM_INVERT_BITS_H
+#define K32PNM_PNM_INVERT_BITS_H
 
 #include <cstdint>
 #include <cstring>

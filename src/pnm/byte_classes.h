@@ -1,7 +1,7 @@
 // Byte classes of PNM headers and text rasters. Only these four bytes are
 // whitespace; form feed, vertical tab and NUL are not.
-#ifndef K32PNM_SCAN_PNM_BYTES_H
-#define K32PNM_SCAN_PNM_BYTES_H
+#ifndef K32PNM_PNM_BYTE_CLASSES_H
+#define K32PNM_PNM_BYTE_CLASSES_H
 
 #include <cstdint>
 
@@ -13,12 +13,11 @@ struct ByteClassTable {
     ByteClass of[256];
 };
 
+constexpr uint8_t kSpaces[] = {' ', '\t', '\n', '\r'};
+
 constexpr ByteClassTable MakeByteClassTable() {
     ByteClassTable table{};
-    table.of[' '] = BYTE_SPACE;
-    table.of['\t'] = BYTE_SPACE;
-    table.of['\n'] = BYTE_SPACE;
-    table.of['\r'] = BYTE_SPACE;
+    for (uint8_t space : kSpaces) table.of[space] = BYTE_SPACE;
     for (int digit = '0'; digit <= '9'; ++digit) table.of[digit] = BYTE_DIGIT;
     return table;
 }

@@ -1,6 +1,6 @@
-#include "host/report.h"
+#include "hostapi/report.h"
 
-#include "host/host_libs.h"
+#include "hostapi/host_libs.h"
 
 void ReportFailure(int code, ReportSite site, int line) {
     c32SetDLLErrInfo(nullptr, code, nullptr, site.unit, site.group, line);

@@ -1,7 +1,7 @@
 // The PNM header grammar over a byte source. Free of platform calls, so that it
 // can be driven from memory (a fuzzer) as well as from the scan's file window.
-#ifndef K32PNM_SCAN_HEADER_GRAMMAR_H
-#define K32PNM_SCAN_HEADER_GRAMMAR_H
+#ifndef K32PNM_PNM_HEADER_GRAMMAR_H
+#define K32PNM_PNM_HEADER_GRAMMAR_H
 
 #include <cstdint>
 
