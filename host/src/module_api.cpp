@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "module/format_info.h"
 #include "text.h"
 #include "windows_error.h"
 
@@ -20,20 +21,7 @@ struct TypeKind {
 constexpr TypeKind kTypeKinds[] = {
     {1, PixelKind::Bilevel}, {8, PixelKind::Gray}, {32, PixelKind::Rgb}};
 
-// FormatInfo offsets.
-constexpr size_t kFormatInfoSize = 112;
-constexpr size_t kTypeCode = 0;
-constexpr size_t kGatedTypeCode = 2;
-constexpr size_t kConstant8 = 8;
-constexpr size_t kShortName = 28;
-constexpr size_t kShortNameSize = 4;
-constexpr size_t kLongName = 32;
-constexpr size_t kLongNameSize = 48;
-constexpr size_t kMagicLength1 = 98;
-constexpr size_t kMagicLength2 = 99;
-constexpr size_t kMagic1 = 100;
-constexpr size_t kMagic2 = 104;
-constexpr size_t kMagicSize = 4;
+using namespace formatinfo;
 
 // A zero-terminated text in a field of fixed size; it may fill the field.
 std::string FieldText(const BYTE* record, size_t offset, size_t size) {
@@ -50,7 +38,7 @@ FormatInfoFields ReadFormatInfo(const BYTE* record) {
     FormatInfoFields info;
     std::memcpy(&info.typeCode, record + kTypeCode, sizeof info.typeCode);
     std::memcpy(&info.gatedTypeCode, record + kGatedTypeCode, sizeof info.gatedTypeCode);
-    std::memcpy(&info.constant8, record + kConstant8, sizeof info.constant8);
+    std::memcpy(&info.constant8, record + kConstantOne, sizeof info.constant8);
     info.shortName = FieldText(record, kShortName, kShortNameSize);
     info.longName = FieldText(record, kLongName, kLongNameSize);
     info.textMagic = MagicText(record, kMagic1, record[kMagicLength1]);
@@ -89,7 +77,7 @@ bool LoadFormat(const Module& module, int index, ModuleFormat& format, Failure& 
     // The record is the host's: read it, then free it.
     SIZE_T size = GlobalSize(handle);
     BYTE* record = static_cast<BYTE*>(GlobalLock(handle));
-    bool complete = record != nullptr && size >= kFormatInfoSize;
+    bool complete = record != nullptr && size >= kSize;
     if (complete) format.info = ReadFormatInfo(record);
     if (record != nullptr) GlobalUnlock(handle);
     GlobalFree(handle);

@@ -3,23 +3,13 @@
 
 #include "hostapi/host_libs.h"
 #include "hostapi/report.h"
+#include "module/format_info.h"
 #include "module/module.h"
 #include "module/operations.h"
 
 namespace {
 
-constexpr size_t kFormatInfoSize = 112;
-constexpr size_t kTypeCode = 0;
-constexpr size_t kGatedTypeCode = 2;
-constexpr size_t kConstantOne = 8;
-constexpr size_t kShortName = 28;
-constexpr int kShortNameSize = 4;
-constexpr size_t kLongName = 32;
-constexpr int kLongNameSize = 48;
-constexpr size_t kMagicLength1 = 98;
-constexpr size_t kMagicLength2 = 99;
-constexpr size_t kMagic1 = 100;
-constexpr size_t kMagic2 = 104;
+using namespace formatinfo;
 
 void Put16(BYTE* record, size_t offset, uint16_t value) {
     record[offset] = static_cast<BYTE>(value);
@@ -29,7 +19,7 @@ void Put16(BYTE* record, size_t offset, uint16_t value) {
 }  // namespace
 
 HGLOBAL BuildFormatInfo(const FormatConstants& format) {
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kFormatInfoSize);
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kSize);
     if (handle == nullptr) {
         REPORT_FAILURE(ERR_MEMORY, kSiteFormatInfo);
         return nullptr;
