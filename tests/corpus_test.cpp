@@ -84,9 +84,6 @@ TEST_P(CorpusFileTest, IsAsItsClassSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorpusFileTest, testing::ValuesIn(CorpusFiles()),
-                         [](const testing::TestParamInfo<CorpusFile>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, CorpusFileTest, testing::ValuesIn(CorpusFiles()), ByCaseName());
 
 }  // namespace

@@ -427,9 +427,7 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FailureSweep, testing::ValuesIn(kOperations),
-                         [](const testing::TestParamInfo<Operation>& info) {
-                             return info.param.name;
-                         });
+                         ByCaseName());
 
 // The sweep reaches the calls that matter: the row buffer and each fill of a
 // long text raster, the palette of a paletted scan, the resize of a foreign

@@ -8,6 +8,7 @@
 
 #include "harness/checks.h"
 #include "harness/harness.h"
+#include "harness/test_names.h"
 #include "hostapi/report.h"
 
 namespace {
@@ -113,9 +114,7 @@ TEST_P(HostileInput, EndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileInput, testing::ValuesIn(HostileCases()),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                             return info.param.name;
-                         });
+                         ByCaseName());
 
 const char* const kFormatNames[] = {"PBM", "PGM", "PPM"};
 

@@ -200,10 +200,7 @@ TEST_P(ReadEntry, RefusesForeignRecordsAndContexts) {
     EXPECT_EQ(LockCount(scanned.record()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, ReadEntry, testing::ValuesIn(kRefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refusals, ReadEntry, testing::ValuesIn(kRefusalCases), ByCaseName());
 
 TEST_F(Delivery, AnyNonzeroAsciiTypeSelectsTheTextReader) {
     Scanned scanned(FMT_PGM, "P2 2 1 255\n1 2\n");
@@ -263,10 +260,7 @@ TEST_P(RowBuffer, IsOneBlockWithSpareBytes) {
     EXPECT_TRUE(inject::LiveAllocations().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, RowBuffer, testing::ValuesIn(kBufferCases),
-                         [](const testing::TestParamInfo<BufferCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Variants, RowBuffer, testing::ValuesIn(kBufferCases), ByCaseName());
 
 struct SizeCase {
     const char* name;
@@ -300,10 +294,7 @@ TEST_P(RowTooWide, IsRefusedBeforeAnyAllocation) {
     EXPECT_EQ(LockCount(scanned.record()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, RowTooWide, testing::ValuesIn(kSizeCases),
-                         [](const testing::TestParamInfo<SizeCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Widths, RowTooWide, testing::ValuesIn(kSizeCases), ByCaseName());
 
 // One read per row, straight into the delivered buffer.
 class BinaryReader : public BenchTest, public testing::WithParamInterface<FormatId> {};
@@ -360,10 +351,7 @@ TEST_P(ZeroWidthRows, ReadNothing) {
     EXPECT_EQ(inject::Count(Api::Llseek), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, ZeroWidthRows, testing::ValuesIn(kZeroWidthCases),
-                         [](const testing::TestParamInfo<ZeroWidthCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Variants, ZeroWidthRows, testing::ValuesIn(kZeroWidthCases), ByCaseName());
 
 // The host may change the record while it is being read: the height it holds
 // when a row is done decides whether another follows, and which row is last.

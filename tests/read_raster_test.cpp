@@ -6,6 +6,7 @@
 #include "harness/checks.h"
 #include "harness/harness.h"
 #include "harness/images.h"
+#include "harness/test_names.h"
 #include "hostapi/report.h"
 
 namespace {
@@ -135,14 +136,12 @@ const std::vector<RasterCase> kPaletteIndexCases = {
      {{17, 255, 255}}},
 };
 
-auto CaseName = [](const testing::TestParamInfo<RasterCase>& info) { return info.param.name; };
-
 class PaletteIndex : public BenchTest, public testing::WithParamInterface<RasterCase> {};
 TEST_P(PaletteIndex, StaysInsideThePalette) { ExpectImport(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextRaster, testing::ValuesIn(kTextCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Cases, BinaryRaster, testing::ValuesIn(kBinaryCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Cases, PaletteIndex, testing::ValuesIn(kPaletteIndexCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TextRaster, testing::ValuesIn(kTextCases), ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryRaster, testing::ValuesIn(kBinaryCases), ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, PaletteIndex, testing::ValuesIn(kPaletteIndexCases), ByCaseName());
 
 class TextChunks : public BenchTest {};
 

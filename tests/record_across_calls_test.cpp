@@ -128,10 +128,7 @@ TEST_P(FailedWrite, LeavesTheRecordForTheNextRead) {
     FreeScannedRecord(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, FailedWrite, testing::ValuesIn(kFailedWrites),
-                         [](const testing::TestParamInfo<FailedWriteCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Records, FailedWrite, testing::ValuesIn(kFailedWrites), ByCaseName());
 
 class RecordAcrossCalls : public BenchTest {};
 
@@ -213,10 +210,7 @@ TEST_P(GrownRecord, IsZeroWhereItGrew) {
     FreeHostRecord(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, GrownRecord, testing::ValuesIn(kGrowCases),
-                         [](const testing::TestParamInfo<GrowCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Records, GrownRecord, testing::ValuesIn(kGrowCases), ByCaseName());
 
 struct ShortRecordCase {
     const char* name;
@@ -315,9 +309,6 @@ TEST_P(ShortRecord, IsAdoptedByFileWrite) {
     FreeHostRecord(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, ShortRecord, testing::ValuesIn(kShortRecords),
-                         [](const testing::TestParamInfo<ShortRecordCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Records, ShortRecord, testing::ValuesIn(kShortRecords), ByCaseName());
 
 }  // namespace

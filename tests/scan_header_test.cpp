@@ -7,6 +7,7 @@
 #include "harness/checks.h"
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
+#include "harness/test_names.h"
 #include "hostapi/report.h"
 
 namespace {
@@ -174,11 +175,7 @@ int ExpectScan(const HeaderCase& c) {
 
 TEST_P(HeaderScan, AnswersAsTheHeaderSays) { ExpectScan(GetParam()); }
 
-auto HeaderCaseName = [](const testing::TestParamInfo<HeaderCase>& info) {
-    return info.param.name;
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, HeaderScan, testing::ValuesIn(HeaderCases()), HeaderCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderScan, testing::ValuesIn(HeaderCases()), ByCaseName());
 
 // Headers that run past the 2048-byte window, which the scan fetches from the
 // file in blocks.
@@ -226,7 +223,7 @@ TEST_P(LongHeader, AnswersTheSameWhereverABlockEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LongHeader, testing::ValuesIn(LongHeaderCases()), HeaderCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, LongHeader, testing::ValuesIn(LongHeaderCases()), ByCaseName());
 
 class HeaderScanSites : public BenchTest {};
 

@@ -57,9 +57,7 @@ TEST_P(ForeignRecordSetting, ChoosesTheVariantWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ForeignRecordSetting, testing::ValuesIn(kReadCases),
-                         [](const testing::TestParamInfo<ReadCase>& info) {
-                             return TestName(info.param.name);
-                         });
+                         ByCaseName());
 
 #ifndef _WIN32
 // The store is reached directly here; in the real module only the dialog makes it.
@@ -115,10 +113,7 @@ TEST_P(StoreSetting, WritesOnlyItsOwnSection) {
     EXPECT_EQ(readBack, wantRead) << "have " << readBack << ", want " << wantRead;
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, StoreSetting, testing::ValuesIn(kStoreCases),
-                         [](const testing::TestParamInfo<StoreCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Settings, StoreSetting, testing::ValuesIn(kStoreCases), ByCaseName());
 #endif
 
 }  // namespace

@@ -117,10 +117,7 @@ TEST_P(WholeFile, IsWrittenAsItShould) {
     FreeHostRecord(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, WholeFile, testing::ValuesIn(ExampleCases()),
-                         [](const testing::TestParamInfo<ExampleCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, WholeFile, testing::ValuesIn(ExampleCases()), ByCaseName());
 
 // The text writers' sample texts are what "%d" and a blank make of each byte.
 TEST_F(WriteExamplesTest, SampleTextsAreDecimal) {

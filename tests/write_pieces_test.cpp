@@ -147,10 +147,7 @@ TEST_P(RandomImagePieces, EndBehindATokenFromTwoThousandBytesOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RandomImagePieces, testing::ValuesIn(kPieceCases),
-                         [](const testing::TestParamInfo<PieceCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, RandomImagePieces, testing::ValuesIn(kPieceCases), ByCaseName());
 
 // When the last pixel fills a piece, the final line feed goes with it: no
 // further write follows.
@@ -187,9 +184,7 @@ TEST_P(PieceEndsOnTheLastPixel, TakesTheFinalLineFeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, PieceEndsOnTheLastPixel, testing::ValuesIn(kLastPixelCases),
-                         [](const testing::TestParamInfo<LastPixelCase>& info) {
-                             return TestName(info.param.name);
-                         });
+                         ByCaseName());
 
 struct StopCase {
     const char* name;
@@ -237,10 +232,7 @@ TEST_P(HostStops, FileEndsWhereTheStopCame) {
                                   << Shown(stopped.file, 40) << "\", want " << want.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, HostStops, testing::ValuesIn(kStopCases),
-                         [](const testing::TestParamInfo<StopCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Writers, HostStops, testing::ValuesIn(kStopCases), ByCaseName());
 
 struct FailureCase {
     const char* name;
@@ -293,8 +285,7 @@ int FailedWrite(const FailureCase& c) {
     std::string want = full.file.substr(0, c.wantFileBytes);
     EXPECT_EQ(failed.file, want) << "have " << failed.file.size() << " bytes, want " << want.size();
     ExpectOneReport(4021, 796, c.wantGroup);
-    std::vector<Report> reports = Reports();
-    return reports.empty() ? 0 : reports[0].line;
+    return ReportLine();
 }
 
 class ShortAndFailedWrites : public BenchTest, public testing::WithParamInterface<FailureCase> {};
@@ -302,9 +293,7 @@ class ShortAndFailedWrites : public BenchTest, public testing::WithParamInterfac
 TEST_P(ShortAndFailedWrites, ReportOnceAndWriteNothingMore) { FailedWrite(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Writes, ShortAndFailedWrites, testing::ValuesIn(kFailureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             return TestName(info.param.name);
-                         });
+                         ByCaseName());
 
 // Across the cases: one line per site, a line of its own for every site.
 TEST_F(WritePiecesTest, EachWriteSiteReportsFromALineOfItsOwn) {

@@ -128,9 +128,7 @@ TEST_P(OwnAndForeignRecord, IsWrittenAndMarked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, OwnAndForeignRecord, testing::ValuesIn(kRecordCases),
-                         [](const testing::TestParamInfo<RecordCase>& info) {
-                             return TestName(info.param.name);
-                         });
+                         ByCaseName());
 
 // Once written, a foreign record is the format's own: the next write neither
 // resizes it nor asks for the setting again.
@@ -213,9 +211,7 @@ TEST_P(ForeignAfterFailedWrite, IsStillRefusedByFileRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, ForeignAfterFailedWrite, testing::ValuesIn(kFailedCases),
-                         [](const testing::TestParamInfo<FailedCase>& info) {
-                             return TestName(info.param.name);
-                         });
+                         ByCaseName());
 
 struct LockCase {
     const char* name;
@@ -257,8 +253,7 @@ int WriteUnreachableRecord(const LockCase& c) {
     }
     ExpectOneReport(1004, 796, 2);
     FreeHostRecord(record);
-    std::vector<Report> reports = Reports();
-    return reports.empty() ? 0 : reports[0].line;
+    return ReportLine();
 }
 
 class RecordThatCannotBeHad : public BenchTest, public testing::WithParamInterface<LockCase> {};
@@ -266,9 +261,7 @@ class RecordThatCannotBeHad : public BenchTest, public testing::WithParamInterfa
 TEST_P(RecordThatCannotBeHad, WritesNothingAndReportsOnce) { WriteUnreachableRecord(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordThatCannotBeHad, testing::ValuesIn(kLockCases),
-                         [](const testing::TestParamInfo<LockCase>& info) {
-                             return TestName(info.param.name);
-                         });
+                         ByCaseName());
 
 TEST_F(WriteRecordTest, LockAndResizeFailuresReportFromTwoLines) {
     const int lockLine = WriteUnreachableRecord(kLockCases[0]);

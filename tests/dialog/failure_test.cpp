@@ -105,10 +105,7 @@ TEST_P(DialogNotShown, CountsAsCancel) {
     FreeHostRecord(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DialogNotShown, testing::ValuesIn(kNotShownCases),
-                         [](const testing::TestParamInfo<NotShownCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Answers, DialogNotShown, testing::ValuesIn(kNotShownCases), ByCaseName());
 
 class FailedResize : public DialogTest, public testing::WithParamInterface<FormatId> {};
 

@@ -79,10 +79,7 @@ TEST_P(Help, OpensAsOftenAsAskedAndClosesOnceAfterTheDialogEnds) {
     FreeHostRecord(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, Help, testing::ValuesIn(kHelpCases),
-                         [](const testing::TestParamInfo<HelpCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, Help, testing::ValuesIn(kHelpCases), ByCaseName());
 
 struct F1Case {
     FormatId id;

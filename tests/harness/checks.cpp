@@ -22,6 +22,11 @@ void ExpectNoReport() {
                                  << (reports.empty() ? 0 : reports[0].code);
 }
 
+int ReportLine() {
+    std::vector<Report> reports = Reports();
+    return reports.empty() ? 0 : reports[0].line;
+}
+
 std::string Shown(const std::string& bytes, size_t limit) {
     std::string shown;
     for (size_t i = 0; i < bytes.size() && i < limit; ++i) {

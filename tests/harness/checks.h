@@ -13,6 +13,8 @@
 // code, unit and group, and the fixed arguments 0.
 void ExpectOneReport(int code, int unit, int group);
 void ExpectNoReport();
+// The source line of the first report since the reset; 0 when there is none.
+int ReportLine();
 
 // Bytes as text: line feeds as \n, other bytes outside printable ASCII as \xNN,
 // at most `limit` bytes and "..." behind them.

@@ -27,21 +27,22 @@ void FreeScannedRecord(HGLOBAL record) {
     GlobalFree(record);
 }
 
-int32_t RecordField32(HGLOBAL record, uint32_t offset) {
+namespace {
+
+template <typename Field>
+Field RecordField(HGLOBAL record, uint32_t offset) {
     const BYTE* data = static_cast<const BYTE*>(GlobalLock(record));
-    int32_t value;
+    Field value;
     std::memcpy(&value, data + offset, sizeof value);
     GlobalUnlock(record);
     return value;
 }
 
-uint16_t RecordField16(HGLOBAL record, uint32_t offset) {
-    const BYTE* data = static_cast<const BYTE*>(GlobalLock(record));
-    uint16_t value;
-    std::memcpy(&value, data + offset, sizeof value);
-    GlobalUnlock(record);
-    return value;
-}
+}  // namespace
+
+int32_t RecordField32(HGLOBAL record, uint32_t offset) { return RecordField<int32_t>(record, offset); }
+
+uint16_t RecordField16(HGLOBAL record, uint32_t offset) { return RecordField<uint16_t>(record, offset); }
 
 void SetRecordField32(HGLOBAL record, uint32_t offset, int32_t value) {
     BYTE* data = static_cast<BYTE*>(GlobalLock(record));

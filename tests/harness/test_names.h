@@ -2,6 +2,8 @@
 #ifndef K32PNM_TESTS_HARNESS_TEST_NAMES_H
 #define K32PNM_TESTS_HARNESS_TEST_NAMES_H
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <string>
 
@@ -18,5 +20,13 @@ inline std::string TestName(const std::string& description) {
     while (!name.empty() && name.back() == '_') name.pop_back();
     return name;
 }
+
+// Names each case of a parameterised test after its `name`.
+struct ByCaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return TestName(info.param.name);
+    }
+};
 
 #endif

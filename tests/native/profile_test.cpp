@@ -46,10 +46,7 @@ TEST_P(ProfileRead, Integer) {
     EXPECT_EQ(have, c.want) << "have " << have << ", want " << c.want;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ProfileRead, testing::ValuesIn(kReadCases),
-                         [](const testing::TestParamInfo<ReadCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, ProfileRead, testing::ValuesIn(kReadCases), ByCaseName());
 
 struct WriteCase {
     const char* name;
@@ -90,9 +87,6 @@ TEST_P(ProfileWrite, String) {
     EXPECT_EQ(have, c.wantAfter) << "have \"" << have << "\", want \"" << c.wantAfter << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ProfileWrite, testing::ValuesIn(kWriteCases),
-                         [](const testing::TestParamInfo<WriteCase>& info) {
-                             return TestName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, ProfileWrite, testing::ValuesIn(kWriteCases), ByCaseName());
 
 }  // namespace
