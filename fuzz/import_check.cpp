@@ -78,7 +78,7 @@ CheckedImport ImportChecked(FormatId id, const std::string& fileBytes, bool keep
     }
     HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
     Require(Reports().empty(), "an accepted scan reports nothing");
-    Require(RecordSize(record) == format.recordSize, "the scan's record has the format's size");
+    Require(RecordSize(record) == offsets::kRecordSize[id], "the scan's record has the format's size");
     Require(LockCount(record) == 0, "the scanned record is unlocked");
     Require(OnlyRecordLive(record), "an accepted scan leaves only its record allocated");
     result.scanned = true;

@@ -9,6 +9,7 @@
 
 #include "contract.h"
 #include "described_rows.h"
+#include "harness/format_names.h"
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
 #include "hostapi/report.h"
@@ -113,14 +114,14 @@ void Put16(Bytes& record, uint32_t offset, uint16_t value) {
 
 // A format's own record: its signature, in a block that holds the whole record.
 bool IsOwn(const FormatConstants& format, const Bytes& record) {
-    return record.size() >= format.recordSize &&
-           static_cast<uint32_t>(Field32(record, kSignatureAt)) == format.signature;
+    return record.size() >= kRecordSize[format.id] &&
+           static_cast<uint32_t>(Field32(record, kSignatureAt)) == kSignature[format.id];
 }
 
 RasterFields FieldsOf(const FormatConstants& format, const Bytes& record) {
     return {Field32(record, kWidthAt), Field32(record, kHeightAt),
-            format.headerNumbers == 3 ? Field32(record, kMaxValueAt) : 0,
-            Field32(record, kAsciiTypeAt) != 0, Field32(record, format.dataOffsetAt)};
+            format.id != FMT_PBM ? Field32(record, kMaxValueAt) : 0,
+            Field32(record, kAsciiTypeAt) != 0, Field32(record, kDataOffsetAt[format.id])};
 }
 
 struct Slot {
@@ -178,7 +179,7 @@ void Scan(Pool& pool, ByteSource& source) {
     }
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
     Require(reports == 0, "an accepted scan reports nothing");
-    Require(RecordSize(record) == format.recordSize, "a scanned record has the format's size");
+    Require(RecordSize(record) == kRecordSize[format.id], "a scanned record has the format's size");
     Place(slot, record);
     const auto palette = reinterpret_cast<HPALETTE>(
         static_cast<UINT_PTR>(static_cast<uint32_t>(Field32(slot.model, kPaletteAt))));
@@ -241,28 +242,28 @@ void Read(Pool& pool, ByteSource& source) {
 // The header FileWrite writes, and the record a completed write leaves.
 std::string WrittenHeader(const FormatConstants& format, bool text, int32_t width, int32_t height) {
     char header[64];
-    const char digit = text ? format.textDigit : format.binaryDigit;
-    if (format.headerNumbers == 3)
-        std::snprintf(header, sizeof header, "P%c\n%d %d\n255\n", digit, width, height);
+    const char* magic = text ? kTextMagics[format.id] : kBinaryMagics[format.id];
+    if (format.id != FMT_PBM)
+        std::snprintf(header, sizeof header, "%s\n%d %d\n255\n", magic, width, height);
     else
-        std::snprintf(header, sizeof header, "P%c\n%d %d\n", digit, width, height);
+        std::snprintf(header, sizeof header, "%s\n%d %d\n", magic, width, height);
     return header;
 }
 
 Bytes WrittenRecord(const FormatConstants& format, Bytes record, bool own, bool text,
                     int32_t headerLength) {
     if (!own) {
-        record.resize(format.recordSize, 0);
-        Put32(record, kPrivateSizeAt, format.privateSize);
+        record.resize(kRecordSize[format.id], 0);
+        Put32(record, kPrivateSizeAt, kPrivateSize[format.id]);
     }
-    if (format.headerNumbers == 3) Put32(record, kMaxValueAt, 255);
-    Put32(record, format.dataOffsetAt, headerLength);
-    Put32(record, 572, 1);
+    if (format.id != FMT_PBM) Put32(record, kMaxValueAt, 255);
+    Put32(record, kDataOffsetAt[format.id], headerLength);
+    Put32(record, kWrittenAt, 1);
     for (uint32_t offset : kClearedOnWrite) Put32(record, offset, 0);
-    Put16(record, 682, 0);
+    Put16(record, kClearedWordAt, 0);
     if (!own) {
-        Put32(record, kSignatureAt, static_cast<int32_t>(format.signature));
-        Put16(record, kPrivateVersionAt, 400);
+        Put32(record, kSignatureAt, static_cast<int32_t>(kSignature[format.id]));
+        Put16(record, kPrivateVersionAt, kPrivateVersion);
         Put32(record, kAsciiTypeAt, text ? 1 : 0);
     }
     return record;
@@ -279,7 +280,7 @@ bool KeptAsHandedIn(const Bytes& before, const Bytes& after) {
 
 // The bits behind a PBM row's last pixel are padding, not written as text.
 void ClearPadding(const FormatConstants& format, int32_t width, std::vector<BYTE>& row) {
-    if (format.samplesPerPixel != 0 || width % 8 == 0 || row.empty()) return;
+    if (format.id != FMT_PBM || width % 8 == 0 || row.empty()) return;
     row.back() &= static_cast<BYTE>(0xFF << (8 - width % 8));
 }
 
@@ -332,8 +333,8 @@ void Write(Pool& pool, ByteSource& source) {
 
     Require(reports.empty(), "a completed write reports nothing");
     const bool own = IsOwn(format, before);
-    const bool text = written.size() >= 2 && written[1] == format.textDigit;
-    Require(written.size() >= 2 && (text || written[1] == format.binaryDigit),
+    const bool text = written.compare(0, 2, kTextMagics[format.id]) == 0;
+    Require(text || written.compare(0, 2, kBinaryMagics[format.id]) == 0,
             "the file begins with the format's magic");
     if (own) Require(text == (Field32(before, kAsciiTypeAt) != 0), "an own record chooses the variant");
     const std::string header = WrittenHeader(format, text, width, height);

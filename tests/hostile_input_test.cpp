@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/checks.h"
+#include "harness/format_names.h"
 #include "harness/harness.h"
 #include "harness/test_names.h"
 #include "hostapi/report.h"
@@ -116,15 +117,12 @@ TEST_P(HostileInput, EndsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Files, HostileInput, testing::ValuesIn(HostileCases()),
                          ByCaseName());
 
-const char* const kFormatNames[] = {"PBM", "PGM", "PPM"};
-
 // A pipe has no size to find: every format's scan refuses it as unreadable,
 // before it allocates anything.
 class PipeInput : public BenchTest, public testing::WithParamInterface<FormatId> {};
 
 TEST_P(PipeInput, ScanReportsAReadFailure) {
-    static const char* const kBinaryMagic[] = {"P4", "P5", "P6"};
-    PipeFile pipe(std::string(kBinaryMagic[GetParam()]) + " 1 1 255\n\x01\x02\x03");
+    PipeFile pipe(std::string(kBinaryMagics[GetParam()]) + " 1 1 255\n\x01\x02\x03");
     LONG_PTR scan = Exports(GetParam()).GetFileData(pipe.handle(), 0, 0, 0);
     EXPECT_EQ(scan, -1);
     ExpectOneReport(ERR_READ, UNIT_FILEDATA, 1);

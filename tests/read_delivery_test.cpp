@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "harness/checks.h"
+#include "harness/format_names.h"
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
 #include "harness/test_names.h"
@@ -51,9 +52,8 @@ std::string TwoPixelFile(FormatId format, bool text, int height) {
     static const char* const kTextRow[] = {"01\n", "1 2\n", "1 2 3 4 5 6\n"};
     static const char* const kBinaryRow[] = {"\x40", "\x01\x02", "\x01\x02\x03\x04\x05\x06"};
     static const char* const kMaxValue[] = {"", " 255", " 255"};
-    static const char kDigits[2][kFormatCount] = {{'4', '5', '6'}, {'1', '2', '3'}};
-    std::string file = std::string("P") + kDigits[text][format] + " 2 " + std::to_string(height) +
-                       kMaxValue[format] + "\n";
+    std::string file = std::string(text ? kTextMagics[format] : kBinaryMagics[format]) + " 2 " +
+                       std::to_string(height) + kMaxValue[format] + "\n";
     for (int row = 0; row < height; ++row) file += text ? kTextRow[format] : kBinaryRow[format];
     return file;
 }
@@ -115,11 +115,10 @@ TEST_P(RowFlags, MarkTheFirstAndTheLastRow) {
     }
 }
 
-const char* const kVariantNames[2][kFormatCount] = {{"P4", "P5", "P6"}, {"P1", "P2", "P3"}};
-
 INSTANTIATE_TEST_SUITE_P(Variants, RowFlags, testing::ValuesIn(FlagsCases()),
                          [](const testing::TestParamInfo<FlagsCase>& info) {
-                             return std::string(kVariantNames[info.param.text][info.param.format]) +
+                             return std::string(info.param.text ? kTextMagics[info.param.format]
+                                                                : kBinaryMagics[info.param.format]) +
                                     "_height_" + std::to_string(info.param.height);
                          });
 
@@ -309,7 +308,7 @@ TEST_P(BinaryReader, ReadsEachRowOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, BinaryReader, testing::Values(FMT_PBM, FMT_PGM, FMT_PPM),
                          [](const testing::TestParamInfo<FormatId>& info) {
-                             return std::string(kVariantNames[0][info.param]);
+                             return std::string(kBinaryMagics[info.param]);
                          });
 
 struct ZeroWidthCase {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/format_names.h"
 #include "harness/harness.h"
 #include "hostapi/report.h"
 #include "write_support.h"
@@ -257,8 +258,6 @@ void Put32(std::vector<BYTE>& bytes, uint32_t offset, int32_t value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-const char* const kBinaryMagic[] = {"P4", "P5", "P6"};
-
 // A short record is adopted as any foreign one: grown to the format's size,
 // written in the stored variant (binary here), then the format's own; the
 // file it describes reads back as written.
@@ -276,7 +275,7 @@ TEST_P(ShortRecord, IsAdoptedByFileWrite) {
     ExpectNoReport();
     EXPECT_EQ(inject::Count(Api::GlobalReAlloc), 1);
     const bool hasMaxValue = c.format != FMT_PBM;
-    const std::string header = std::string(kBinaryMagic[c.format]) +
+    const std::string header = std::string(kBinaryMagics[c.format]) +
                                (sized ? "\n2 2\n" : "\n0 0\n") + (hasMaxValue ? "255\n" : "");
     EXPECT_EQ(run.file.compare(0, header.size(), header), 0)
         << "have \"" << Shown(run.file) << "\", want it to begin \"" << Shown(header) << "\"";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "harness/checks.h"
+#include "harness/format_names.h"
 #include "harness/harness.h"
 #include "harness/record_offsets.h"
 #include "harness/test_names.h"
@@ -142,9 +143,8 @@ int ExpectScan(const HeaderCase& c) {
         EXPECT_EQ(result, want) << "have " << result << ", want " << want;
         ExpectOneReport(c.wantCode, UNIT_FILEDATA, 1);
         EXPECT_TRUE(inject::LiveAllocations().empty()) << "a refused scan leaves a block behind";
-        static const char kDigits[kFormatCount][3] = {"14", "25", "36"};
-        bool magic = c.file.size() >= 2 && c.file[0] == 'P' &&
-                     std::string(kDigits[c.format]).find(c.file[1]) != std::string::npos;
+        bool magic = c.file.compare(0, 2, kTextMagics[c.format]) == 0 ||
+                     c.file.compare(0, 2, kBinaryMagics[c.format]) == 0;
         if (!magic) {
             EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "a record for another format";
         }

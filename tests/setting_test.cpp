@@ -3,7 +3,7 @@
 #include <string>
 
 #include "harness/harness.h"
-#include "harness/ini_sections.h"
+#include "harness/format_names.h"
 #include "write_support.h"
 
 #ifndef _WIN32

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dialog/dialog_fixture.h"
-#include "harness/ini_sections.h"
+#include "harness/format_names.h"
 #include "resource_ids.h"
 
 namespace {

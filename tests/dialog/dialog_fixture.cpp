@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "harness/ini_sections.h"
+#include "harness/format_names.h"
 #include "harness/record_offsets.h"
 
 namespace {

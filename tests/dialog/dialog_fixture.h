@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "dialog/dialog_session.h"
+#include "harness/format_names.h"
 #include "harness/harness.h"
 
 constexpr const char* kNoValue = "<none>";
-
-// Format names for the names of parameterised cases.
-constexpr const char* kFormatNames[] = {"PBM", "PGM", "PPM"};
 
 // The titles as the user reads them.
 inline const char* DialogTitle(FormatId id) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/format_names.h"
 #include "harness/harness.h"
 #include "harness/peer_path.h"
 #include "write_support.h"
@@ -54,8 +55,7 @@ std::vector<Image> Images(FormatId id, bool text) {
 // netpbm's binary rendering: PBM with set bits black and the padding bits
 // clear, PGM and PPM samples unchanged under the maximum value 255.
 std::string NetpbmBinary(FormatId id, const Image& image) {
-    static const char* const kBinaryMagic[] = {"P4", "P5", "P6"};
-    std::string out = std::string(kBinaryMagic[id]) + "\n" +
+    std::string out = std::string(kBinaryMagics[id]) + "\n" +
                       std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
     if (id != FMT_PBM) out += "255\n";
     for (const std::vector<BYTE>& row : image.rows) {
@@ -90,14 +90,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string directory = argv[1];
-    static const char kDigits[2][kFormatCount] = {{'4', '5', '6'}, {'1', '2', '3'}};
     std::string manifest;
     int failed = 0;
     for (int id = 0; id < kFormatCount; ++id) {
         FormatId format = static_cast<FormatId>(id);
         for (bool text : {true, false}) {
             for (const Image& image : Images(format, text)) {
-                std::string name = std::string("P") + kDigits[text][id] + "-" + image.name;
+                std::string name = std::string(text ? kTextMagics[id] : kBinaryMagics[id]) + "-" + image.name;
                 HostDoubles_Reset();
                 inject::Reset();
                 HGLOBAL record =
