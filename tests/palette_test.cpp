@@ -93,39 +93,47 @@ const std::vector<GrayCase> kGrayCases = {
     {65535, 0, IMG_GRAY, 0, {}},
 };
 
-TEST_F(Palette, PgmRampByMaxValue) {
-    for (const GrayCase& c : kGrayCases) {
-        SCOPED_TRACE("maxValue " + std::to_string(c.maxValue));
-        inject::Reset();
-        Scan scan = ScanFile(FMT_PGM, "P2 1 1 " + std::to_string(c.maxValue) + "\n0\n");
-        EXPECT_EQ(scan.imageType, c.imageType)
-            << "have imageType " << scan.imageType << ", want " << c.imageType;
-        if (c.entries == 0) {
-            EXPECT_EQ(scan.palette, nullptr);
-            EXPECT_EQ(inject::Count(Api::CreatePalette), 0);
-            Release(scan);
-            continue;
-        }
-        std::vector<PALETTEENTRY> entries = PaletteEntries(scan.palette);
-        ASSERT_EQ(entries.size(), c.entries)
-            << "have " << entries.size() << " entries, want " << c.entries;
-        for (size_t k = 0; k < entries.size(); ++k) {
-            const PALETTEENTRY& e = entries[k];
-            EXPECT_TRUE(e.peRed == e.peGreen && e.peGreen == e.peBlue && e.peFlags == 0)
-                << "entry " << k << " is not a gray with flags 0";
-            if (k >= c.whiteFrom) {
-                EXPECT_EQ(e.peRed, 255)
-                    << "entry " << k << ": have " << int{e.peRed} << ", want 255";
-            }
-        }
-        for (const auto& [index, gray] : c.probes) {
-            EXPECT_EQ(entries[index].peRed, gray)
-                << "entry " << index << ": have " << int{entries[index].peRed} << ", want " << gray;
-        }
-        // Nothing but the record outlives the scan.
-        EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{scan.record});
-        Release(scan);
-    }
+std::ostream& operator<<(std::ostream& out, const GrayCase& c) {
+    return out << "maxValue " << c.maxValue;
 }
+
+class PgmRamp : public Palette, public testing::WithParamInterface<GrayCase> {};
+
+TEST_P(PgmRamp, FollowsTheMaxValue) {
+    const GrayCase& c = GetParam();
+    Scan scan = ScanFile(FMT_PGM, "P2 1 1 " + std::to_string(c.maxValue) + "\n0\n");
+    EXPECT_EQ(scan.imageType, c.imageType)
+        << "have imageType " << scan.imageType << ", want " << c.imageType;
+    if (c.entries == 0) {
+        EXPECT_EQ(scan.palette, nullptr);
+        EXPECT_EQ(inject::Count(Api::CreatePalette), 0);
+        Release(scan);
+        return;
+    }
+    std::vector<PALETTEENTRY> entries = PaletteEntries(scan.palette);
+    ASSERT_EQ(entries.size(), c.entries)
+        << "have " << entries.size() << " entries, want " << c.entries;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const PALETTEENTRY& e = entries[k];
+        EXPECT_TRUE(e.peRed == e.peGreen && e.peGreen == e.peBlue && e.peFlags == 0)
+            << "entry " << k << " is not a gray with flags 0";
+        if (k >= c.whiteFrom) {
+            EXPECT_EQ(e.peRed, 255)
+                << "entry " << k << ": have " << int{e.peRed} << ", want 255";
+        }
+    }
+    for (const auto& [index, gray] : c.probes) {
+        EXPECT_EQ(entries[index].peRed, gray)
+            << "entry " << index << ": have " << int{entries[index].peRed} << ", want " << gray;
+    }
+    // Nothing but the record outlives the scan.
+    EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{scan.record});
+    Release(scan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PgmRamp, testing::ValuesIn(kGrayCases),
+                         [](const testing::TestParamInfo<GrayCase>& info) {
+                             return "maxValue_" + std::to_string(info.param.maxValue);
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "dialog/dialog_fixture.h"
 #include "harness/format_names.h"
+#include "harness/record_offsets.h"
 #include "resource_ids.h"
 
 namespace {
@@ -74,50 +75,52 @@ std::vector<BYTE> WantRecord(const ConfirmCase& c, const std::vector<BYTE>& befo
     std::vector<BYTE> want = before;
     want.resize(c.wantSize, 0);
     if (!c.own) {
-        const char* const signatures[] = {"PBMF", "PGMF", "PPMF"};
-        const int32_t privateSize = c.id == FMT_PBM ? 8 : 12;
-        const uint16_t version = 400;
-        std::memcpy(&want[684], &privateSize, 4);
-        std::memcpy(&want[730], signatures[c.id], 4);
-        std::memcpy(&want[734], &version, 2);
+        const uint32_t signature = offsets::kSignature[c.id];
+        std::memcpy(&want[offsets::kPrivateSizeAt], &offsets::kPrivateSize[c.id], 4);
+        std::memcpy(&want[offsets::kSignatureAt], &signature, 4);
+        std::memcpy(&want[offsets::kPrivateVersionAt], &offsets::kPrivateVersion, 2);
     }
-    std::memcpy(&want[736], &c.wantAsciiType, 4);
+    std::memcpy(&want[offsets::kAsciiTypeAt], &c.wantAsciiType, 4);
     return want;
 }
 
-TEST_F(ConfirmTest, WritesTheChoiceOnlyWhenConfirmed) {
-    for (const ConfirmCase& c : kConfirmCases) {
-        SCOPED_TRACE(c.name);
-        WriteIni("");
-        if (c.stored != nullptr) Store(c.id, c.stored);
-        HGLOBAL record = c.own ? OwnRecord(c.id, c.asciiType) : ForeignRecord(c.id, c.size);
-        const std::vector<BYTE> before = RecordBytes(record);
-        // Which buttons are checked after each click: exactly the one clicked.
-        std::vector<std::string> checked;
-        std::vector<std::string> wantChecked;
-        SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
-            for (int control : c.clicks) {
-                user.Click(control);
-                checked.push_back(CheckedButtons(user));
-            }
-            LeaveDialog(user, c.leave);
-        });
-        for (int control : c.clicks) wantChecked.push_back(control == IDC_ASCII ? "ASCII" : "Binär");
-        ExpectCleanSession(outcome, record);
-        EXPECT_EQ(checked, wantChecked);
-        EXPECT_EQ(outcome.result, c.wantResult);
-        // The host's handle stays valid and shows the new size.
-        EXPECT_EQ(RecordSize(record), c.wantSize);
-        EXPECT_EQ(RecordBytes(record), WantRecord(c, before));
-        EXPECT_EQ(Stored(c.id), c.wantStored);
-        for (FormatId other : {FMT_PBM, FMT_PGM, FMT_PPM}) {
-            if (other != c.id) {
-                EXPECT_EQ(Stored(other), kNoValue) << "touched " << kIniSections[other];
-            }
+std::ostream& operator<<(std::ostream& out, const ConfirmCase& c) { return out << c.name; }
+
+class Confirm : public ConfirmTest, public testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(Confirm, WritesTheChoiceOnlyWhenConfirmed) {
+    const ConfirmCase& c = GetParam();
+    WriteIni("");
+    if (c.stored != nullptr) Store(c.id, c.stored);
+    HGLOBAL record = c.own ? OwnRecord(c.id, c.asciiType) : ForeignRecord(c.id, c.size);
+    const std::vector<BYTE> before = RecordBytes(record);
+    // Which buttons are checked after each click: exactly the one clicked.
+    std::vector<std::string> checked;
+    std::vector<std::string> wantChecked;
+    SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
+        for (int control : c.clicks) {
+            user.Click(control);
+            checked.push_back(CheckedButtons(user));
         }
-        FreeHostRecord(record);
+        LeaveDialog(user, c.leave);
+    });
+    for (int control : c.clicks) wantChecked.push_back(control == IDC_ASCII ? "ASCII" : "Binär");
+    ExpectCleanSession(outcome, record);
+    EXPECT_EQ(checked, wantChecked);
+    EXPECT_EQ(outcome.result, c.wantResult);
+    // The host's handle stays valid and shows the new size.
+    EXPECT_EQ(RecordSize(record), c.wantSize);
+    EXPECT_EQ(RecordBytes(record), WantRecord(c, before));
+    EXPECT_EQ(Stored(c.id), c.wantStored);
+    for (FormatId other : {FMT_PBM, FMT_PGM, FMT_PPM}) {
+        if (other != c.id) {
+            EXPECT_EQ(Stored(other), kNoValue) << "touched " << kIniSections[other];
+        }
     }
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Confirm, testing::ValuesIn(kConfirmCases), ByCaseName());
 
 // A record short of the format's whole record (744 PBM, 748 PGM and PPM) is
 // foreign whatever its signature says: the dialog starts from the setting and
@@ -172,32 +175,39 @@ const AdoptCase kAdoptCases[] = {
     {FMT_PPM, IDC_ASCII, "P3\n", 758},
 };
 
-TEST_F(ConfirmTest, FileWriteTakesTheAdoptedRecordAsItsOwn) {
-    for (const AdoptCase& c : kAdoptCases) {
-        SCOPED_TRACE(DialogTitle(c.id));
-        WriteIni("");
-        HGLOBAL record = ForeignRecord(c.id, 748);
-        SetRecordField32(record, 592, 2);  // width
-        SetRecordField32(record, 596, 1);  // height
-        SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
-            user.Click(c.click);
-            user.Click(IDC_OK);
-        });
-        ExpectCleanSession(outcome, record);
-        ASSERT_EQ(outcome.result, 1);
-        // The setting now says the opposite; an own record does not ask it.
-        Store(c.id, c.click == IDC_ASCII ? "0" : "1");
+std::ostream& operator<<(std::ostream& out, const AdoptCase& c) { return out << DialogTitle(c.id); }
 
-        TempFile file;
-        RowSupplier supplier;
-        supplier.rows = {std::vector<BYTE>(6, 0x40)};
-        EXPECT_EQ(ExportRows(c.id, file.OpenReadWrite(), record, supplier), 1);
-        file.Close();
-        EXPECT_EQ(file.Bytes().substr(0, 3), c.wantMagic);
-        EXPECT_EQ(RecordSize(record), c.wantSize);
-        EXPECT_EQ(LockCount(record), 0);
-        FreeHostRecord(record);
-    }
+class AdoptedRecord : public ConfirmTest, public testing::WithParamInterface<AdoptCase> {};
+
+TEST_P(AdoptedRecord, IsTakenByFileWriteAsItsOwn) {
+    const AdoptCase& c = GetParam();
+    WriteIni("");
+    HGLOBAL record = ForeignRecord(c.id, 748);
+    SetRecordField32(record, offsets::kWidthAt, 2);
+    SetRecordField32(record, offsets::kHeightAt, 1);
+    SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
+        user.Click(c.click);
+        user.Click(IDC_OK);
+    });
+    ExpectCleanSession(outcome, record);
+    ASSERT_EQ(outcome.result, 1);
+    // The setting now says the opposite; an own record does not ask it.
+    Store(c.id, c.click == IDC_ASCII ? "0" : "1");
+
+    TempFile file;
+    RowSupplier supplier;
+    supplier.rows = {std::vector<BYTE>(6, 0x40)};
+    EXPECT_EQ(ExportRows(c.id, file.OpenReadWrite(), record, supplier), 1);
+    file.Close();
+    EXPECT_EQ(file.Bytes().substr(0, 3), c.wantMagic);
+    EXPECT_EQ(RecordSize(record), c.wantSize);
+    EXPECT_EQ(LockCount(record), 0);
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, AdoptedRecord, testing::ValuesIn(kAdoptCases),
+                         [](const testing::TestParamInfo<AdoptCase>& info) {
+                             return std::string(kFormatNames[info.param.id]);
+                         });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "dialog/dialog_session.h"
 #include "harness/format_names.h"
 #include "harness/harness.h"
+#include "harness/test_names.h"
 
 constexpr const char* kNoValue = "<none>";
 

@@ -27,23 +27,27 @@ const LeaveCase kLeaveCases[] = {
     {"PPM, OK", FMT_PPM, IDC_OK, 1},
 };
 
-TEST_F(DirectoryTest, IsTheModulesWhileShownAndTheCallersAfter) {
-    for (const LeaveCase& c : kLeaveCases) {
-        SCOPED_TRACE(c.name);
-        HGLOBAL record = OwnRecord(c.id, 0);
-        std::string during;
-        SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
-            during = CurrentDirectory();
-            user.Click(c.button);
-        });
-        ExpectCleanSession(outcome, record);
-        EXPECT_EQ(outcome.result, c.wantResult);
-        // K32PNM.fio lies beside the test program.
-        EXPECT_EQ(during, ProgramDirectory());
-        EXPECT_EQ(CurrentDirectory(), startDirectory_);
-        FreeHostRecord(record);
-    }
+std::ostream& operator<<(std::ostream& out, const LeaveCase& c) { return out << c.name; }
+
+class DirectoryOnLeaving : public DirectoryTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(DirectoryOnLeaving, IsTheModulesWhileShownAndTheCallersAfter) {
+    const LeaveCase& c = GetParam();
+    HGLOBAL record = OwnRecord(c.id, 0);
+    std::string during;
+    SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
+        during = CurrentDirectory();
+        user.Click(c.button);
+    });
+    ExpectCleanSession(outcome, record);
+    EXPECT_EQ(outcome.result, c.wantResult);
+    // K32PNM.fio lies beside the test program.
+    EXPECT_EQ(during, ProgramDirectory());
+    EXPECT_EQ(CurrentDirectory(), startDirectory_);
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryOnLeaving, testing::ValuesIn(kLeaveCases), ByCaseName());
 
 // The module path as GetModuleFileNameA gives it, replaced for the module only.
 struct ModulePathFake {

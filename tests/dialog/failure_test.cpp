@@ -3,7 +3,6 @@
 // them is reported, and each leaves the record, the setting and the current
 // directory as they were.
 #include "dialog/dialog_fixture.h"
-#include "harness/test_names.h"
 #include "harness/win32/import_table.h"
 #include "resource_ids.h"
 

@@ -2,7 +2,6 @@
 // closed once after the dialog has ended, and F1 in the PPM dialog passed on
 // to the default processing, which hands WM_HELP to the owner window.
 #include "dialog/dialog_fixture.h"
-#include "harness/test_names.h"
 #include "resource_ids.h"
 
 namespace {

@@ -27,27 +27,31 @@ const InitialCase kInitialCases[] = {
     {"foreign record, stored 0", FMT_PPM, false, 0, "0", IDC_BINARY},
 };
 
-TEST_F(InitialChoiceTest, OpensOnTheRecordsOrTheStoredChoice) {
-    for (const InitialCase& c : kInitialCases) {
-        SCOPED_TRACE(c.name);
-        WriteIni("");
-        if (c.stored != nullptr) Store(c.id, c.stored);
-        HGLOBAL record = c.own ? OwnRecord(c.id, c.asciiType) : ForeignRecord(c.id, 748);
-        bool binary = false;
-        bool ascii = false;
-        SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
-            binary = user.Checked(IDC_BINARY);
-            ascii = user.Checked(IDC_ASCII);
-            user.Click(IDC_CANCEL);
-        });
-        ExpectCleanSession(outcome, record);
-        EXPECT_EQ(outcome.result, 0);
-        int have = binary && !ascii ? IDC_BINARY : ascii && !binary ? IDC_ASCII : 0;
-        EXPECT_EQ(have, c.wantChecked) << "have checked " << have << " (binary " << binary
-                                       << ", ascii " << ascii << "), want " << c.wantChecked;
-        FreeHostRecord(record);
-    }
+std::ostream& operator<<(std::ostream& out, const InitialCase& c) { return out << c.name; }
+
+class InitialChoice : public InitialChoiceTest, public testing::WithParamInterface<InitialCase> {};
+
+TEST_P(InitialChoice, OpensOnTheRecordsOrTheStoredChoice) {
+    const InitialCase& c = GetParam();
+    WriteIni("");
+    if (c.stored != nullptr) Store(c.id, c.stored);
+    HGLOBAL record = c.own ? OwnRecord(c.id, c.asciiType) : ForeignRecord(c.id, 748);
+    bool binary = false;
+    bool ascii = false;
+    SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
+        binary = user.Checked(IDC_BINARY);
+        ascii = user.Checked(IDC_ASCII);
+        user.Click(IDC_CANCEL);
+    });
+    ExpectCleanSession(outcome, record);
+    EXPECT_EQ(outcome.result, 0);
+    int have = binary && !ascii ? IDC_BINARY : ascii && !binary ? IDC_ASCII : 0;
+    EXPECT_EQ(have, c.wantChecked) << "have checked " << have << " (binary " << binary
+                                   << ", ascii " << ascii << "), want " << c.wantChecked;
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitialChoice, testing::ValuesIn(kInitialCases), ByCaseName());
 
 // A cancelled click leaves nothing behind: the next dialog starts from the record again.
 TEST_F(InitialChoiceTest, CancelledClickDoesNotCarryOver) {

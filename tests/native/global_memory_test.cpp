@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/test_names.h"
 #include "harness/native/module_scope.h"
 
 namespace {
@@ -44,39 +45,43 @@ const ResizeCase kResizeCases[] = {
 
 class GlobalMemoryTest : public BenchTest {};
 
-TEST_F(GlobalMemoryTest, Resize) {
-    for (const ResizeCase& c : kResizeCases) {
-        SCOPED_TRACE(c.name);
-        HGLOBAL block = NumberedBlock(c.allocFlags, c.from);
-        if (c.locked) GlobalLock(block);
-        HGLOBAL resized;
-        if (c.refused) {
-            inject::FailCall(Api::GlobalReAlloc, inject::Count(Api::GlobalReAlloc) + 1);
-            native_bench::CallScope asModule(true);
-            resized = GlobalReAlloc(block, c.to, c.resizeFlags);
-        } else {
-            resized = GlobalReAlloc(block, c.to, c.resizeFlags);
-        }
+std::ostream& operator<<(std::ostream& out, const ResizeCase& c) { return out << c.name; }
 
-        EXPECT_EQ(resized, c.wantResized ? block : nullptr)
-            << "have handle " << resized << ", want " << (c.wantResized ? block : nullptr);
-        size_t wantSize = c.wantResized ? c.to : c.from;
-        EXPECT_EQ(GlobalSize(block), wantSize)
-            << "have size " << GlobalSize(block) << ", want " << wantSize;
-        UINT wantLocks = c.locked ? 1 : 0;
-        UINT haveLocks = GlobalFlags(block) & GMEM_LOCKCOUNT;
-        EXPECT_EQ(haveLocks, wantLocks)
-            << "have lock count " << haveLocks << ", want " << wantLocks;
+class GlobalResize : public GlobalMemoryTest, public testing::WithParamInterface<ResizeCase> {};
 
-        std::vector<BYTE> want(wantSize, 0);
-        for (size_t i = 0; i < std::min(c.from, wantSize); ++i) want[i] = static_cast<BYTE>(i + 1);
-        std::vector<BYTE> have = RecordBytes(block);
-        EXPECT_EQ(have, want) << "have other bytes than the kept ones followed by zeros";
-
-        if (c.locked) GlobalUnlock(block);
-        EXPECT_EQ(GlobalFree(block), nullptr);
+TEST_P(GlobalResize, KeepsTheBlockAsWindowsDoes) {
+    const ResizeCase& c = GetParam();
+    HGLOBAL block = NumberedBlock(c.allocFlags, c.from);
+    if (c.locked) GlobalLock(block);
+    HGLOBAL resized;
+    if (c.refused) {
+        inject::FailCall(Api::GlobalReAlloc, inject::Count(Api::GlobalReAlloc) + 1);
+        native_bench::CallScope asModule(true);
+        resized = GlobalReAlloc(block, c.to, c.resizeFlags);
+    } else {
+        resized = GlobalReAlloc(block, c.to, c.resizeFlags);
     }
+
+    EXPECT_EQ(resized, c.wantResized ? block : nullptr)
+        << "have handle " << resized << ", want " << (c.wantResized ? block : nullptr);
+    size_t wantSize = c.wantResized ? c.to : c.from;
+    EXPECT_EQ(GlobalSize(block), wantSize)
+        << "have size " << GlobalSize(block) << ", want " << wantSize;
+    UINT wantLocks = c.locked ? 1 : 0;
+    UINT haveLocks = GlobalFlags(block) & GMEM_LOCKCOUNT;
+    EXPECT_EQ(haveLocks, wantLocks)
+        << "have lock count " << haveLocks << ", want " << wantLocks;
+
+    std::vector<BYTE> want(wantSize, 0);
+    for (size_t i = 0; i < std::min(c.from, wantSize); ++i) want[i] = static_cast<BYTE>(i + 1);
+    std::vector<BYTE> have = RecordBytes(block);
+    EXPECT_EQ(have, want) << "have other bytes than the kept ones followed by zeros";
+
+    if (c.locked) GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlobalResize, testing::ValuesIn(kResizeCases), ByCaseName());
 
 TEST_F(GlobalMemoryTest, MovableHandlesFitInThirtyTwoBits) {
     HGLOBAL block = GlobalAlloc(GHND, 4);
