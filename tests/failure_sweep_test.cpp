@@ -331,11 +331,8 @@ void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have,
                   int code) {
     EXPECT_EQ(have.result, FailureResult(op.stage))
         << "have " << have.result << ", want " << FailureResult(op.stage);
-    ASSERT_EQ(have.reports.size(), 1u) << "have " << have.reports.size() << " reports, want 1";
-    EXPECT_EQ(have.reports[0].code, code) << "have " << have.reports[0].code << ", want " << code;
-    EXPECT_EQ(have.reports[0].unit, Unit(op.stage));
-    EXPECT_EQ(have.reports[0].group, Group(op, api, nth))
-        << "have group " << have.reports[0].group << ", want " << Group(op, api, nth);
+    // The doubles' log still holds the run's reports.
+    ExpectOneReport(code, Unit(op.stage), Group(op, api, nth));
     ExpectCleanEnd(want, have);
     const long rowsBefore = RowsBefore(op, api, nth);
     if (rowsBefore >= 0) {

@@ -148,12 +148,12 @@ int ExpectScan(const HeaderCase& c) {
         if (!magic) {
             EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0) << "a record for another format";
         }
-        return reports.empty() ? 0 : reports[0].line;
+        return ReportLine();
     }
 
     EXPECT_NE(result, 0);
     EXPECT_NE(result, -1) << "report code " << (reports.empty() ? 0 : reports[0].code);
-    if (result == 0 || result == -1) return reports.empty() ? 0 : reports[0].line;
+    if (result == 0 || result == -1) return ReportLine();
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
     ExpectNoReport();
     EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{record})
@@ -231,9 +231,8 @@ int ReportLineOf(FormatId format, const std::string& bytes) {
     HostDoubles_Reset();
     TempFile file(bytes);
     EXPECT_EQ(Exports(format).GetFileData(file.OpenRead(), 0, 0, 0), 0) << bytes;
-    std::vector<Report> reports = Reports();
-    EXPECT_EQ(reports.size(), 1u) << bytes;
-    return reports.empty() ? 0 : reports[0].line;
+    ExpectOneReport(ERR_FORMAT, UNIT_FILEDATA, 1);
+    return ReportLine();
 }
 
 // The host tells the kinds of malformed header apart by the reporting line.

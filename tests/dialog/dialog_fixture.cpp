@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "harness/checks.h"
 #include "harness/format_names.h"
 #include "harness/record_offsets.h"
 
@@ -68,9 +69,7 @@ void DialogTest::Store(FormatId id, const char* value) {
 void DialogTest::ExpectCleanSession(const SessionOutcome& outcome, HGLOBAL record) {
     EXPECT_TRUE(outcome.problems.empty()) << Describe(outcome.problems);
     EXPECT_EQ(LockCount(record), 0) << "lock count";
-    std::vector<Report> reports = Reports();
-    EXPECT_TRUE(reports.empty()) << "have " << reports.size() << " reports, want none; first code "
-                                 << (reports.empty() ? 0 : reports[0].code);
+    ExpectNoReport();
 }
 
 std::string Describe(const std::vector<std::string>& problems) {
