@@ -132,30 +132,36 @@ TEST_F(WriteExamplesTest, SampleTextsAreDecimal) {
 }
 
 // Only the binary PBM writer changes the host's row; it leaves it inverted.
-TEST_F(WriteExamplesTest, HostBufferAfterTheRow) {
-    struct BufferCase {
-        const char* name;
-        FormatId format;
-        int32_t asciiType;
-        int32_t width;
-        std::vector<BYTE> row;
-        std::vector<BYTE> wantAfter;
-    };
-    const BufferCase cases[] = {
-        {"P4 inverts in place", FMT_PBM, 0, 12, {0xF0, 0x3A}, {0x0F, 0xC5}},
-        {"P1 leaves it", FMT_PBM, 1, 12, {0xF0, 0x3A}, {0xF0, 0x3A}},
-        {"P5 leaves it", FMT_PGM, 0, 2, {0xF0, 0x3A}, {0xF0, 0x3A}},
-        {"P3 leaves it", FMT_PPM, 1, 1, {0xF0, 0x3A, 0x00}, {0xF0, 0x3A, 0x00}},
-    };
-    for (const BufferCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        HGLOBAL record = write_support::NewOwnRecord(c.format, c.asciiType, c.width, 1);
-        write_support::ExportRun run = write_support::RunExport(c.format, record, {c.row});
-        EXPECT_EQ(run.result, 1);
-        EXPECT_EQ(run.lastBuffer, c.wantAfter);
-        FreeHostRecord(record);
-    }
+struct BufferCase {
+    const char* name;
+    FormatId format;
+    int32_t asciiType;
+    int32_t width;
+    std::vector<BYTE> row;
+    std::vector<BYTE> wantAfter;
+};
+
+const BufferCase kBufferCases[] = {
+    {"P4 inverts in place", FMT_PBM, 0, 12, {0xF0, 0x3A}, {0x0F, 0xC5}},
+    {"P1 leaves it", FMT_PBM, 1, 12, {0xF0, 0x3A}, {0xF0, 0x3A}},
+    {"P5 leaves it", FMT_PGM, 0, 2, {0xF0, 0x3A}, {0xF0, 0x3A}},
+    {"P3 leaves it", FMT_PPM, 1, 1, {0xF0, 0x3A, 0x00}, {0xF0, 0x3A, 0x00}},
+};
+
+std::ostream& operator<<(std::ostream& out, const BufferCase& c) { return out << c.name; }
+
+class HostBuffer : public WriteExamplesTest, public testing::WithParamInterface<BufferCase> {};
+
+TEST_P(HostBuffer, IsChangedOnlyByTheBinaryPbmWriter) {
+    const BufferCase& c = GetParam();
+    HGLOBAL record = write_support::NewOwnRecord(c.format, c.asciiType, c.width, 1);
+    write_support::ExportRun run = write_support::RunExport(c.format, record, {c.row});
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.lastBuffer, c.wantAfter);
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, HostBuffer, testing::ValuesIn(kBufferCases), ByCaseName());
 
 // The header goes to offset 0 whatever the position of the handle; bytes of
 // a longer old file behind the new ones stay.

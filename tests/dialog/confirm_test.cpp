@@ -130,35 +130,44 @@ struct ShortCase {
     size_t size;
 };
 
-TEST_F(ConfirmTest, ShortRecordIsForeign) {
-    const ShortCase cases[] = {{FMT_PBM, 743}, {FMT_PGM, 736}, {FMT_PPM, 16}};
-    const char* const signatures[] = {"PBMF", "PGMF", "PPMF"};
-    for (const ShortCase& c : cases) {
-        SCOPED_TRACE(std::string(DialogTitle(c.id)) + ", " + std::to_string(c.size) + " bytes");
-        WriteIni("");
-        Store(c.id, "1");
-        HGLOBAL record = NewHostRecord(c.size);
-        BYTE* data = static_cast<BYTE*>(GlobalLock(record));
-        for (size_t i = 0; i < c.size; ++i) data[i] = static_cast<BYTE>(i * 11 + 1);
-        for (size_t i = 0; i < 4 && 730 + i < c.size; ++i) data[730 + i] = signatures[c.id][i];
-        GlobalUnlock(record);
-        const std::vector<BYTE> before = RecordBytes(record);
-        std::string checked;
-        SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
-            checked = CheckedButtons(user);
-            user.Click(IDC_OK);
-        });
-        ExpectCleanSession(outcome, record);
-        EXPECT_EQ(checked, "ASCII") << "the setting's choice";
-        EXPECT_EQ(outcome.result, 1);
-        const size_t wantSize = c.id == FMT_PBM ? 754 : 758;
-        ConfirmCase adopted{"", c.id, false, c.size, 0, "1", {}, Leave::OkButton, 1, wantSize, 1, "1"};
-        EXPECT_EQ(RecordSize(record), wantSize);
-        EXPECT_EQ(RecordBytes(record), WantRecord(adopted, before));
-        EXPECT_EQ(Stored(c.id), "1");
-        FreeHostRecord(record);
-    }
+const ShortCase kShortCases[] = {{FMT_PBM, 743}, {FMT_PGM, 736}, {FMT_PPM, 16}};
+
+std::ostream& operator<<(std::ostream& out, const ShortCase& c) { return out << DialogTitle(c.id) << ", " << c.size << " bytes"; }
+
+class ShortRecord : public ConfirmTest, public testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ShortRecord, IsForeign) {
+    const ShortCase& c = GetParam();
+    WriteIni("");
+    Store(c.id, "1");
+    HGLOBAL record = NewHostRecord(c.size);
+    BYTE* data = static_cast<BYTE*>(GlobalLock(record));
+    for (size_t i = 0; i < c.size; ++i) data[i] = static_cast<BYTE>(i * 11 + 1);
+    for (size_t i = 0; i < 4 && offsets::kSignatureAt + i < c.size; ++i)
+        data[offsets::kSignatureAt + i] = static_cast<BYTE>(offsets::kSignature[c.id] >> (8 * i));
+    GlobalUnlock(record);
+    const std::vector<BYTE> before = RecordBytes(record);
+    std::string checked;
+    SessionOutcome outcome = RunSaveOptions(c.id, record, [&](DialogUser& user) {
+        checked = CheckedButtons(user);
+        user.Click(IDC_OK);
+    });
+    ExpectCleanSession(outcome, record);
+    EXPECT_EQ(checked, "ASCII") << "the setting's choice";
+    EXPECT_EQ(outcome.result, 1);
+    const size_t wantSize = offsets::kDialogRecordSize[c.id];
+    ConfirmCase adopted{"", c.id, false, c.size, 0, "1", {}, Leave::OkButton, 1, wantSize, 1, "1"};
+    EXPECT_EQ(RecordSize(record), wantSize);
+    EXPECT_EQ(RecordBytes(record), WantRecord(adopted, before));
+    EXPECT_EQ(Stored(c.id), "1");
+    FreeHostRecord(record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, ShortRecord, testing::ValuesIn(kShortCases),
+                         [](const testing::TestParamInfo<ShortCase>& info) {
+                             return std::string(kFormatNames[info.param.id]) + "_" +
+                                    std::to_string(info.param.size) + "_bytes";
+                         });
 
 // A record adopted by the dialog is the format's own: FileWrite neither resizes
 // it again nor asks the setting, but writes the variant chosen in the dialog.
