@@ -89,7 +89,12 @@ const std::vector<RasterCase> kTextCases = {
     {"P2FormFeedWhereASampleBegins", FMT_PGM, "P2 2 1 255\n12 \f34\n", 0, ERR_READ, {}},
     {"P2LastSampleAtTheEndOfTheFile", FMT_PGM, "P2 2 2 255\n1 2\n3 4", 1, 0, {{1, 2}, {3, 4}}},
     {"P2EndsInsideARow", FMT_PGM, "P2 2 2 255\n1 2\n3", 0, ERR_READ, {{1, 2}}},
-    {"P2SmallMaxValueIndexesThePalette", FMT_PGM, "P2 3 1 15\n0 15 16\n", 1, 0, {{0, 15, 16}}},
+    {"P2SmallMaxValueIndexesThePalette", FMT_PGM, "P2 3 1 15\n0 15 16\n", 1, 0, {{0, 15, 15}}},
+    // Sixteen palette entries up to maxValue 16, 256 from 17 on.
+    {"P2SamplesStopAtThePalettesLastEntry", FMT_PGM, "P2 5 1 16\n16 17 300 0016 99999\n", 1, 0,
+     {{15, 15, 15, 15, 15}}},
+    {"P2LargerPaletteTakesEverySample", FMT_PGM, "P2 3 1 17\n16 254 300\n", 1, 0,
+     {{16, 254, 255}}},
     {"P2ZeroMaxValueKeepsSamples", FMT_PGM, "P2 2 1 0\n0 7\n", 1, 0, {{0, 7}}},
     {"P2WideMaxValueIsScaled", FMT_PGM, "P2 4 1 1000\n0 500 1000 1001\n", 1, 0,
      {{0, 128, 255, 255}}},

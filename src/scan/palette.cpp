@@ -90,6 +90,10 @@ bool CreateGrayPalette(int32_t maxValue, BYTE* record) {
     return true;
 }
 
+int GrayPaletteEntries(int32_t maxValue) {
+    return maxValue >= kFirstUnpalettedMaxValue ? 0 : BandOf(maxValue).entries;
+}
+
 bool StoreTypeAndPalette(BYTE* record, const FormatConstants& format, int32_t maxValue) {
     switch (format.palette) {
     case PALETTE_GRAY:

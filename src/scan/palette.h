@@ -15,6 +15,10 @@ HPALETTE CreateBlackWhitePalette();
 // maxValue below 255, no palette from 255 on. False after a report.
 bool CreateGrayPalette(int32_t maxValue, BYTE* record);
 
+// Entries of the gray palette of a PGM maxValue: 16 or 256 below 255, 0 from
+// 255 on, where there is none.
+int GrayPaletteEntries(int32_t maxValue);
+
 // The scan's last step: imageType and palette of a new record by the format.
 // False after a report; nothing is left behind then.
 bool StoreTypeAndPalette(BYTE* record, const FormatConstants& format, int32_t maxValue);
