@@ -22,14 +22,16 @@ struct ChunkCursor {
 };
 
 // The chunk belongs to one read, so text reads on several threads do not meet.
-// The byte behind the last one of a fill is always kStopByte.
+// The byte behind the last one of a fill is always kStopByte, and so are the
+// block scanner's bytes before the first one.
 struct Chunk {
     HFILE file;
     ChunkCursor at;
     textscan::ShortSampleScan takeShortSamples;
     BYTE ceiling;               // the largest level a sample may reach the host as
     BYTE levels[kShortValues];  // what the host receives for each short sample
-    BYTE bytes[kChunkSize + 1];
+    BYTE* bytes;                // the fills, in `text` behind the look-behind bytes
+    BYTE text[textscan::kLookBehind + kChunkSize + 1];
 };
 
 namespace {
@@ -234,12 +236,15 @@ bool FillSampleRow(RasterRead& read) {
 LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     Chunk chunk;
     chunk.file = read.file;
+    chunk.bytes = chunk.text + textscan::kLookBehind;
+    for (unsigned i = 0; i < textscan::kLookBehind; ++i) chunk.text[i] = kStopByte;
     if (FillChunk(chunk) == FILL_FAILED) return kReadFailed;
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
     if (format.samplesPerPixel != 0) {
-        chunk.takeShortSamples = textscan::ChooseShortSampleScan();
         chunk.ceiling = LevelCeiling(read, format);
+        chunk.takeShortSamples =
+            textscan::ChooseShortSampleScan(read.scaleMax == 0 && chunk.ceiling == 255);
         for (uint32_t value = 0; value < kShortValues; ++value)
             chunk.levels[value] = SampleLevel(value, read, chunk);
         fill = FillSampleRow;

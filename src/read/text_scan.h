@@ -65,8 +65,40 @@ inline uint32_t HighBitsMask(uint32_t highBits) {
 }
 
 template <typename Mask>
+constexpr unsigned kBlockBytes = sizeof(Mask) * 8;
+
+// The value of one to three digits at `first`: the word is shifted so that the
+// last digit lands in its top byte and the bytes behind the number fall out.
+inline uint32_t ShortValue(const uint8_t* first, unsigned length) {
+    const unsigned shift = 32 - 8 * length;
+    const uint32_t digits = (LoadWord(first) << shift) - (0x30303030u << shift);
+    return (digits >> 24) + ((digits >> 16) & 0xFFu) * 10 + ((digits >> 8) & 0xFFu) * 100;
+}
+
+inline unsigned LowestBit(uint32_t mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+inline unsigned LowestBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
+inline unsigned HighestBit(uint32_t mask) { return 31 - static_cast<unsigned>(__builtin_clz(mask)); }
+inline unsigned HighestBit(uint64_t mask) {
+    return 63 - static_cast<unsigned>(__builtin_clzll(mask));
+}
+
+// How a classifier hands over the values of a block's numbers.
+enum ValueKind {
+    VALUES_FROM_FIRST_DIGIT,  // none: each number is converted from its first digit on
+    VALUES_SPLIT,             // per byte: hundreds, and tens and units, of the number ending there
+    VALUES_AS_LEVELS,         // per byte: the number ending there cut to 255, the level itself
+};
+
+template <typename Mask>
+struct BlockValues {
+    uint8_t low[kBlockBytes<Mask>];       // 10 x tens + units, or the level
+    uint8_t hundreds[kBlockBytes<Mask>];  // VALUES_SPLIT only
+};
+
+template <typename Mask>
 struct WordClassifier {
-    static BlockClasses<Mask> Classify(const uint8_t* block) {
+    static constexpr ValueKind kValues = VALUES_FROM_FIRST_DIGIT;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>&) {
         BlockClasses<Mask> classes{0, 0};
         for (unsigned word = 0; word < sizeof(Mask) * 2; ++word) {
             const uint32_t bytes = LoadWord(block + word * 4);
@@ -78,28 +110,75 @@ struct WordClassifier {
 };
 
 #ifdef K32PNM_TEXT_SCAN_SSE2
-// Sixteen bytes a step. "0" to "9" plus 0x50 become the signed bytes -128 to
-// -119, and no other byte ends up below -118.
-template <typename Mask>
+// "0" to "9" plus 0x50 become the signed bytes -128 to -119, and no other
+// byte ends up below -118.
+inline __m128i DigitLanes(__m128i bytes) {
+    return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
+}
+
+inline __m128i BlankLanes(__m128i bytes) {
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+}
+
+inline __m128i LoadLanes(const uint8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline void StoreLanes(uint8_t* bytes, __m128i lanes) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), lanes);
+}
+
+// 100 x hundreds + low, cut to 255: hundreds 1 and 2 add 100 each, 3 and
+// more all of 255, in saturating bytes.
+inline __m128i LevelLanes(__m128i hundreds, __m128i low) {
+    const __m128i hundred = _mm_set1_epi8(100);
+    const __m128i first = _mm_and_si128(_mm_cmpgt_epi8(hundreds, _mm_setzero_si128()), hundred);
+    const __m128i second = _mm_and_si128(_mm_cmpgt_epi8(hundreds, _mm_set1_epi8(1)), hundred);
+    const __m128i beyond = _mm_cmpgt_epi8(hundreds, _mm_set1_epi8(2));
+    return _mm_adds_epu8(_mm_adds_epu8(_mm_adds_epu8(low, first), second), beyond);
+}
+
+// Sixteen bytes a step. At each byte the number of up to three digits ending
+// there: its own digit as units, the byte before it as tens when that is a
+// digit, the one before that as hundreds when both are. The bytes one and two
+// before the block are read too; the one just before is never a digit, since
+// a block begins where a sample may.
+template <typename Mask, ValueKind Values>
 struct Sse2Classifier {
-    static BlockClasses<Mask> Classify(const uint8_t* block) {
-        const __m128i shift = _mm_set1_epi8(0x50);
-        const __m128i digitBound = _mm_set1_epi8(-118);
+    static constexpr ValueKind kValues = Values;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        const __m128i digitZero = _mm_set1_epi8('0');
         BlockClasses<Mask> classes{0, 0};
         for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
-            const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + step * 16));
-            const __m128i digits = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), digitBound);
-            const __m128i blanks =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
             const unsigned at = step * 16;
-            classes.digits |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(digits)))
-                              << at;
-            classes.blanks |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(blanks)))
-                              << at;
+            const __m128i bytes = LoadLanes(block + at);
+            const __m128i before = LoadLanes(block + at - 1);
+            const __m128i twoBefore = LoadLanes(block + at - 2);
+            const __m128i tensDigit = DigitLanes(before);
+            const __m128i hundredsDigit = _mm_and_si128(DigitLanes(twoBefore), tensDigit);
+            const __m128i units = _mm_sub_epi8(bytes, digitZero);
+            const __m128i tens = _mm_and_si128(_mm_sub_epi8(before, digitZero), tensDigit);
+            const __m128i hundreds =
+                _mm_and_si128(_mm_sub_epi8(twoBefore, digitZero), hundredsDigit);
+            const __m128i twoTens = _mm_add_epi8(tens, tens);
+            const __m128i eightTens = _mm_add_epi8(_mm_add_epi8(twoTens, twoTens),
+                                                   _mm_add_epi8(twoTens, twoTens));
+            const __m128i low = _mm_add_epi8(_mm_add_epi8(eightTens, twoTens), units);
+            if constexpr (Values == VALUES_AS_LEVELS) {
+                StoreLanes(values.low + at, LevelLanes(hundreds, low));
+            } else {
+                StoreLanes(values.low + at, low);
+                StoreLanes(values.hundreds + at, hundreds);
+            }
+            classes.digits |=
+                static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(DigitLanes(bytes))))
+                << at;
+            classes.blanks |=
+                static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(BlankLanes(bytes))))
+                << at;
         }
         return classes;
     }
@@ -107,23 +186,20 @@ struct Sse2Classifier {
 #endif
 
 // Bytes a block scan may look at behind the cursor: the block and the four
-// bytes that the conversion loads at a sample's first digit.
+// bytes that the words classifier's conversion loads at a first digit.
 template <typename Mask>
-constexpr unsigned kReach = sizeof(Mask) * 8 + 4;
+constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 
-inline unsigned LowestBit(uint32_t mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
-inline unsigned LowestBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
+// Samples that a block holds at most: one per two bytes.
+template <typename Mask>
+constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 
-// The value of one to three digits at `first`: the word is shifted so that the
-// last digit lands in its top byte and the bytes behind the number fall out.
-inline uint32_t ShortValue(const uint8_t* first, unsigned length) {
-    const unsigned shift = 32 - 8 * length;
-    const uint32_t digits = (LoadWord(first) << shift) - (0x30303030u << shift);
-    return (digits >> 24) + ((digits >> 16) & 0xFFu) * 10 + ((digits >> 8) & 0xFFu) * 100;
-}
+// Bytes before the cursor that a block scan reads: they must be readable, and
+// the one just before it is no digit.
+constexpr unsigned kLookBehind = 2;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
-// as levels[value], while they have one to three digits and the text up to the
+// as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they have one to three digits and the text up to the
 // blank behind each holds nothing but digits and blanks. Starts where a sample
 // may begin (the byte behind the previous sample's ending byte) and leaves
 // `next` behind the last taken sample's ending blank; returns the new k.
@@ -132,31 +208,58 @@ template <typename Mask, typename Classifier>
 inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                  uint32_t k, uint32_t count, const uint8_t* levels) {
     const uint8_t* block = next;
-    while (k < count && static_cast<size_t>(end - block) >= kReach<Mask>) {
-        const BlockClasses<Mask> classes = Classifier::Classify(block);
+    uint8_t* out = row + k;
+    uint8_t* const rowEnd = row + count;
+    BlockValues<Mask> values;
+    while (out != rowEnd && static_cast<size_t>(end - block) >= kReach<Mask>) {
+        const BlockClasses<Mask> classes = Classifier::Classify(block, values);
         const Mask digits = classes.digits;
         // The block is good up to its first byte that is neither, or the first
         // number of four digits or more.
         const Mask stop = ~(digits | classes.blanks) |
                           (digits & (digits >> 1) & (digits >> 2) & (digits >> 3));
         const Mask good = stop == 0 ? ~Mask{0} : (stop & (0 - stop)) - 1;
-        // Last digits whose ending blank lies in the good part, and the first
-        // digits in the same order.
+        // Last digits whose ending blank lies in the good part.
         Mask lasts = digits & ~(digits >> 1) & (good >> 1);
         if (lasts == 0) break;
-        Mask firsts = digits & ~(digits << 1);
+        // A block holds at most one sample per two bytes: with room for that
+        // many, the row's end needs no look per sample.
+        const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
         unsigned last = 0;
-        do {
-            const unsigned first = LowestBit(firsts);
-            last = LowestBit(lasts);
-            row[k++] = levels[ShortValue(block + first, last - first + 1)];
-            firsts &= firsts - 1;
-            lasts &= lasts - 1;
-        } while (lasts != 0 && k < count);
+        if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
+            if (roomy) {
+                last = HighestBit(lasts);
+                do {
+                    *out++ = values.low[LowestBit(lasts)];
+                    lasts &= lasts - 1;
+                } while (lasts != 0);
+            } else {
+                do {
+                    last = LowestBit(lasts);
+                    *out++ = values.low[last];
+                    lasts &= lasts - 1;
+                } while (lasts != 0 && out != rowEnd);
+            }
+        } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
+            do {
+                last = LowestBit(lasts);
+                *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
+                lasts &= lasts - 1;
+            } while (lasts != 0 && out != rowEnd);
+        } else {
+            Mask firsts = digits & ~(digits << 1);
+            do {
+                const unsigned first = LowestBit(firsts);
+                last = LowestBit(lasts);
+                *out++ = levels[ShortValue(block + first, last - first + 1)];
+                firsts &= firsts - 1;
+                lasts &= lasts - 1;
+            } while (lasts != 0 && out != rowEnd);
+        }
         block += last + 2;
     }
     next = block;
-    return k;
+    return static_cast<uint32_t>(out - row);
 }
 
 }  // namespace
@@ -164,16 +267,19 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 // The block width of this machine's registers.
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
-// TakeShortSamples for this machine, one per classifier.
+// TakeShortSamples for this machine, one per classifier; the Levels one for
+// reads whose levels are the samples cut to 255.
 typedef uint32_t (*ShortSampleScan)(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                     uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortSamplesByWords(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                  uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                             uint32_t k, uint32_t count, const uint8_t* levels);
 
 // SSE2 where the processor has it, asked once per read.
-ShortSampleScan ChooseShortSampleScan();
+ShortSampleScan ChooseShortSampleScan(bool levelsAreSamples);
 
 }  // namespace textscan
 

@@ -11,7 +11,14 @@ namespace textscan {
 
 uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels) {
-    return TakeShortSamples<ScanMask, Sse2Classifier<ScanMask>>(next, end, row, k, count, levels);
+    return TakeShortSamples<ScanMask, Sse2Classifier<ScanMask, VALUES_SPLIT>>(next, end, row, k,
+                                                                              count, levels);
+}
+
+uint32_t TakeShortLevelsSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                             uint32_t k, uint32_t count, const uint8_t* levels) {
+    return TakeShortSamples<ScanMask, Sse2Classifier<ScanMask, VALUES_AS_LEVELS>>(
+        next, end, row, k, count, levels);
 }
 
 }  // namespace textscan
