@@ -15,9 +15,15 @@
 #include <cstring>
 #include <type_traits>
 
+// x86 processors may have SSE2; a file compiled for it (all of them on
+// x86-64, the SSE2 scanner's alone on a 32-bit build, which says so with
+// K32PNM_COMPILED_FOR_SSE2) gets its classifier.
 #if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
 #define K32PNM_TEXT_SCAN_SSE2 1
+#endif
+#if defined(__SSE2__) || defined(K32PNM_COMPILED_FOR_SSE2)
+#define K32PNM_SSE2_CLASSIFIER 1
+#include <emmintrin.h>
 #endif
 
 namespace textscan {
@@ -109,7 +115,7 @@ struct WordClassifier {
     }
 };
 
-#ifdef K32PNM_TEXT_SCAN_SSE2
+#ifdef K32PNM_SSE2_CLASSIFIER
 // "0" to "9" plus 0x50 become the signed bytes -128 to -119, and no other
 // byte ends up below -118.
 inline __m128i DigitLanes(__m128i bytes) {

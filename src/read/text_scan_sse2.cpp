@@ -2,6 +2,7 @@
 // SSE2, and it runs only where cpuid has found it.
 #if defined(__i386__) && !defined(__SSE2__)
 #pragma GCC target("sse2")
+#define K32PNM_COMPILED_FOR_SSE2 1
 #endif
 
 #include "read/text_scan.h"
