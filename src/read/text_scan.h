@@ -158,6 +158,7 @@ struct Sse2Classifier {
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         const __m128i digitZero = _mm_set1_epi8('0');
         BlockClasses<Mask> classes{0, 0};
+#pragma GCC unroll 4
         for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
             const unsigned at = step * 16;
             const __m128i bytes = LoadLanes(block + at);
