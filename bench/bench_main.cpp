@@ -313,10 +313,12 @@ int MemoryChild(const ModuleApi& api, const Options& options) {
     return ok ? 0 : 1;
 }
 
-// One command timed as whole processes, run after run.
+// One command timed as whole processes, run after run; an import's process
+// also tells how long the import took inside it.
 struct ProcessFigure {
     std::vector<std::string> command;
     std::vector<double> seconds;
+    std::vector<double> importSeconds;
 };
 
 double Median(std::vector<double> values) {
@@ -328,7 +330,9 @@ double Median(std::vector<double> values) {
 // Each process imports one file once, as a host that is started for one file
 // pays for it: the process's start, Wine's start under Wine, and the loading
 // of the module count. netpbm is its pamsumm, which reads every sample with
-// libnetpbm. One run not counted first, then every command in turn per run.
+// libnetpbm. The module's processes also give the import's own time inside
+// them (from the opening of the file to its closing, in a fresh process). One
+// run not counted first, then every command in turn per run.
 bool TimeWholeProcesses(const Options& options) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::vector<std::string> underWine = {"sh", options.wineRun, options.wineBench};
@@ -362,28 +366,37 @@ bool TimeWholeProcesses(const Options& options) {
     for (int run = -1; run < options.runs; ++run) {
         for (ProcessFigure& figure : figures) {
             double seconds = 0;
-            if (!TimeProcess(figure.command, seconds)) {
+            std::string output;
+            if (!TimeProcess(figure.command, seconds, output)) {
                 std::fprintf(stderr, "a whole-process run failed: %s\n",
                              figure.command.back().c_str());
                 return false;
             }
-            if (run >= 0) figure.seconds.push_back(seconds);
+            if (run < 0) continue;
+            figure.seconds.push_back(seconds);
+            if (!output.empty()) figure.importSeconds.push_back(std::atof(output.c_str()));
         }
     }
     std::printf("\nWhole processes, each importing one %d x %d file once: median of %d runs, "
-                "seconds; x netpbm: netpbm's pamsumm's time over the module's\n",
+                "seconds\n",
                 static_cast<int>(options.width), static_cast<int>(options.height), options.runs);
+    std::printf("netpbm: pamsumm's process; native, Wine: the module's process natively and "
+                "under Wine, start-up included;\nin Wine: the import inside the Wine process; "
+                "x: netpbm's process time over the figure before it\n");
     std::printf("A process that only loads the module: %.3f s native, %.3f s under Wine\n\n",
                 Median(figures[0].seconds), Median(figures[1].seconds));
-    std::printf("%-7s %-7s %8s %9s %9s %8s %9s %8s\n", "variant", "image", "file MB", "netpbm",
-                "native", "x netpbm", "Wine", "x netpbm");
+    std::printf("%-7s %-7s %8s %8s %8s %7s %8s %7s %8s %7s\n", "variant", "image", "file MB",
+                "netpbm", "native", "x", "Wine", "x", "in Wine", "x");
     for (const Row& row : rows) {
         const double netpbm = Median(figures[row.first].seconds);
         const double native = Median(figures[row.first + 1].seconds);
-        const double wine = Median(figures[row.first + 2].seconds);
-        std::printf("%-7s %-7s %8.2f %9.3f %9.3f %8.2f %9.3f %8.2f\n", row.variant->magic,
-                    TextureName(row.texture), static_cast<double>(fs::file_size(row.input)) / 1e6,
-                    netpbm, native, netpbm / native, wine, netpbm / wine);
+        const ProcessFigure& wine = figures[row.first + 2];
+        const double inWine = wine.importSeconds.empty() ? 0 : Median(wine.importSeconds);
+        std::printf("%-7s %-7s %8.2f %8.3f %8.3f %7.2f %8.3f %7.2f %8.3f %7.2f\n",
+                    row.variant->magic, TextureName(row.texture),
+                    static_cast<double>(fs::file_size(row.input)) / 1e6, netpbm, native,
+                    netpbm / native, Median(wine.seconds), netpbm / Median(wine.seconds), inWine,
+                    inWine > 0 ? netpbm / inWine : 0);
     }
     return true;
 }
@@ -430,7 +443,8 @@ int Benchmark(const ModuleApi& api, Options& options) {
 
 }  // namespace
 
-// A process that imports one file, the variant taken from its magic.
+// A process that imports one file, the variant taken from its magic, and
+// prints the seconds the import took.
 int ImportOnly(const ModuleApi& api, const Options& options) {
     char magic[3] = {};
     std::FILE* file = std::fopen(options.importFile.c_str(), "rb");
@@ -438,8 +452,12 @@ int ImportOnly(const ModuleApi& api, const Options& options) {
     const bool read = std::fread(magic, 1, 2, file) == 2;
     std::fclose(file);
     for (const Variant& variant : kVariants) {
-        if (read && std::strcmp(magic, variant.magic) == 0)
-            return ModuleImport(api, variant, options.importFile) ? 0 : 1;
+        if (!read || std::strcmp(magic, variant.magic) != 0) continue;
+        const auto start = std::chrono::steady_clock::now();
+        if (!ModuleImport(api, variant, options.importFile)) return 1;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%.6f\n", took.count());
+        return 0;
     }
     return 1;
 }

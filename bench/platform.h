@@ -28,9 +28,10 @@ long WriteOnce(HFILE file, const void* buffer, size_t bytes);
 bool ResidentGrowthKiB(const std::function<bool()>& operation, long& kib);
 
 // Runs `command` (a program and its arguments, found on PATH) as a process of
-// its own, its output thrown away, and gives its wall-clock seconds from start
-// to end. False where the build cannot, or when it does not exit with 0.
-bool TimeProcess(const std::vector<std::string>& command, double& seconds);
+// its own and gives its wall-clock seconds from start to end and what it
+// printed on standard output (its standard error is thrown away). False where
+// the build cannot, or when it does not exit with 0.
+bool TimeProcess(const std::vector<std::string>& command, double& seconds, std::string& output);
 
 // Runs this program again with `arguments` and reads the number it prints.
 // False where the build cannot, or when the run fails.

@@ -88,21 +88,32 @@ bool ResidentGrowthKiB(const std::function<bool()>& operation, long& kib) {
     return true;
 }
 
-bool TimeProcess(const std::vector<std::string>& command, double& seconds) {
+bool TimeProcess(const std::vector<std::string>& command, double& seconds, std::string& output) {
     std::vector<std::string> copies = command;
     std::vector<char*> argv;
     for (std::string& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
     std::fflush(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, STDOUT_FILENO);
+        dup2(pipeEnds[1], STDOUT_FILENO);
         dup2(nothing, STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    close(pipeEnds[1]);
+    output.clear();
+    char buffer[256];
+    ssize_t got;
+    while (child > 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return false;
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
