@@ -220,6 +220,17 @@ std::string PackedPixels(size_t count) {
     return text;
 }
 
+// Pixels each with a space behind, in lines of about 70 columns, as the
+// module writes them.
+std::string SpacedPixels(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += (i * 5 + i / 4) % 3 == 0 ? "1 " : "0 ";
+        if (i % 35 == 34) text += '\n';
+    }
+    return text;
+}
+
 // Fills of every length put each sample, blank and pixel of texts that the
 // block scanner works on at the end of a fill in turn.
 TEST_F(TextChunks, EveryFillEndOfLongTexts) {
@@ -227,6 +238,7 @@ TEST_F(TextChunks, EveryFillEndOfLongTexts) {
         ReferenceCase("pgm", FMT_PGM, 12, 4, MixedSamples(48) + "\n"),
         ReferenceCase("ppm", FMT_PPM, 5, 3, MixedSamples(45)),
         ReferenceCase("pbm", FMT_PBM, 45, 5, PackedPixels(225)),
+        ReferenceCase("pbm spaced", FMT_PBM, 45, 3, SpacedPixels(135)),
     };
     for (const RasterCase& c : cases) {
         ASSERT_EQ(c.wantResult, 1) << c.name << ": the texts are good ones";
@@ -249,18 +261,23 @@ TEST_F(TextChunks, EveryFillEndOfLongTexts) {
 TEST_F(TextChunks, EveryByteValueAtEveryPosition) {
     const std::string samples = "1 " + MixedSamples(40);
     const std::string pixels = "01" + PackedPixels(120);
+    const std::string spaced = "0 " + SpacedPixels(60);
     for (size_t at = 2; at < 36; ++at) {
         for (int byte = 0; byte < 256; ++byte) {
             std::string pgm = samples;
             pgm[at] = static_cast<char>(byte);
             std::string pbm = pixels;
             pbm[at] = static_cast<char>(byte);
+            std::string pbmSpaced = spaced;
+            pbmSpaced[at] = static_cast<char>(byte);
             const std::string name = "byte " + std::to_string(byte) + " at " + std::to_string(at);
             SCOPED_TRACE(name);
             HostDoubles_Reset();
             ExpectImport(ReferenceCase(name, FMT_PGM, 30, 1, pgm));
             HostDoubles_Reset();
             ExpectImport(ReferenceCase(name, FMT_PBM, 100, 1, pbm));
+            HostDoubles_Reset();
+            ExpectImport(ReferenceCase(name, FMT_PBM, 50, 1, pbmSpaced));
             if (HasFailure()) return;
         }
     }

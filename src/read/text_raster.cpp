@@ -108,10 +108,25 @@ inline bool TakeEightPixels(const BYTE* bytes, unsigned& byte) {
     return true;
 }
 
+// Eight pixels each followed by a space, as the module writes them, as one
+// row byte; false when the sixteen bytes are not that. A pair "p " gives two
+// bits: p's low bit, inverted, from bytes 0 and 2 of each word.
+inline bool TakeEightSpacedPixels(const BYTE* bytes, unsigned& byte) {
+    unsigned bits = 0;
+    for (unsigned word = 0; word < 4; ++word) {
+        const uint32_t pair = textscan::LoadWord(bytes + word * 4);
+        if ((pair & 0xFFFEFFFEu) != 0x20302030u) return false;
+        const uint32_t white = ~pair & 0x00010001u;
+        bits = bits << 2 | ((white << 1 | white >> 16) & 3u);
+    }
+    byte = bits;
+    return true;
+}
+
 // One byte per pixel: "0" is white and sets its bit, "1" black. The bits are
 // gathered in a register, which holds the pixels of the row byte begun last;
-// eight pixels written together are taken in one step; the last byte of the
-// row gets its padding bits 0.
+// eight pixels written together, or each with one space behind it, are taken
+// in one step; the last byte of the row gets its padding bits 0.
 bool FillBitRow(RasterRead& read) {
     Chunk& chunk = *read.chunk;
     ChunkCursor at = chunk.at;
@@ -120,14 +135,25 @@ bool FillBitRow(RasterRead& read) {
     unsigned bits = 0;
     for (int32_t pixel = 0; pixel < width; ++pixel) {
         unsigned eight;
-        if (width - pixel >= 8 && at.end - at.next >= 8 && TakeEightPixels(at.next, eight)) {
-            const unsigned pending = static_cast<unsigned>(pixel) & 7;
-            bits = bits << 8 | eight;
-            row[pixel >> 3] = static_cast<BYTE>(bits >> pending);
-            bits &= (1u << pending) - 1;
-            at.next += 8;
-            pixel += 7;
-            continue;
+        if (width - pixel >= 8) {
+            // The blank behind the last pixel taken, or a line end.
+            const BYTE* const from = at.next + (pnm::IsSpace(*at.next) ? 1 : 0);
+            const ptrdiff_t left = at.end - from;
+            int taken = 0;
+            if (left >= 8 && TakeEightPixels(from, eight)) {
+                taken = 8;
+            } else if (left >= 16 && TakeEightSpacedPixels(from, eight)) {
+                taken = 16;
+            }
+            if (taken != 0) {
+                const unsigned pending = static_cast<unsigned>(pixel) & 7;
+                bits = bits << 8 | eight;
+                row[pixel >> 3] = static_cast<BYTE>(bits >> pending);
+                bits &= (1u << pending) - 1;
+                at.next = from + taken;
+                pixel += 7;
+                continue;
+            }
         }
         if (!ToUnitStart(chunk, at)) return false;
         const BYTE byte = *at.next++;
