@@ -14,7 +14,7 @@ rows_case() {
 # Bilevel rows: 1 is white, padding 0 from text and inverted from binary files.
 rows_case text.pbm 'P1\n10 2\n0101010101\n1111100000\n' "aa 80 07 c0"
 rows_case binary.pbm 'P4\n10 1\n\000\077' "ff c0"
-rows_case gray.pgm 'P2\n3 2\n15\n0 7 15\n300 0255 1\n' "00 07 0f ff ff 01"
+rows_case gray.pgm 'P2\n3 2\n15\n0 7 15\n300 0255 1\n' "00 07 0f 0f 0f 01"
 rows_case gray-binary.pgm 'P5\n3 1\n255\n\000\200\377' "00 80 ff"
 rows_case colour.ppm 'P3\n2 1\n255\n255 0 10 1 2 3\n' "ff 00 0a 01 02 03"
 rows_case colour-binary.ppm 'P6\n2 1\n255\n\377\000\012\001\002\003' "ff 00 0a 01 02 03"
