@@ -45,7 +45,9 @@ struct Options {
     int memoryChild = -1;   // a run of its own for the memory figure of this measurement
     std::vector<std::string> arguments;  // as given, for those runs
     std::string importFile;  // a process that only imports this file with the module
+    int importRepeats = 1;   // and imports it so often, printing the fastest after the first
     bool loadOnly = false;   // a process that only loads the module
+    bool hold = false;       // a process that loads the module and waits for the end of its input
     std::string wineRun;     // the Wine runner and the win32 benchmark, for whole processes
     std::string wineBench;
 };
@@ -69,8 +71,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.memoryChild = std::atoi(argv[++i]);
         } else if (argument == "--import" && i + 1 < argc) {
             options.importFile = argv[++i];
+        } else if (argument == "--import-repeats" && i + 1 < argc) {
+            options.importRepeats = std::atoi(argv[++i]);
+            if (options.importRepeats < 1) return false;
         } else if (argument == "--load-only") {
             options.loadOnly = true;
+        } else if (argument == "--hold") {
+            options.hold = true;
         } else if (argument == "--whole-process" && i + 2 < argc) {
             options.wineRun = argv[++i];
             options.wineBench = argv[++i];
@@ -348,7 +355,7 @@ bool TimeWholeProcesses(const Options& options) {
         Texture texture;
         const Variant* variant;
         std::string input;
-        size_t first;  // netpbm's figure, then the module's native and under Wine
+        size_t first;  // netpbm's figure, the module's native, under Wine, and warmed up in Wine
     };
     std::vector<Row> rows;
     for (Texture texture : kTextures) {
@@ -360,6 +367,8 @@ bool TimeWholeProcesses(const Options& options) {
             add({self, "--import", input});
             std::vector<std::string> wine = underWine;
             wine.insert(wine.end(), {"--import", input});
+            add(wine);
+            wine.insert(wine.end(), {"--import-repeats", "4"});
             add(wine);
         }
     }
@@ -381,22 +390,25 @@ bool TimeWholeProcesses(const Options& options) {
                 "seconds\n",
                 static_cast<int>(options.width), static_cast<int>(options.height), options.runs);
     std::printf("netpbm: pamsumm's process; native, Wine: the module's process natively and "
-                "under Wine, start-up included;\nin Wine: the import inside the Wine process; "
+                "under Wine, start-up included;\nin Wine: the import inside that Wine process; "
+                "warm: the fastest of three more imports inside one Wine process;\n"
                 "x: netpbm's process time over the figure before it\n");
     std::printf("A process that only loads the module: %.3f s native, %.3f s under Wine\n\n",
                 Median(figures[0].seconds), Median(figures[1].seconds));
-    std::printf("%-7s %-7s %8s %8s %8s %7s %8s %7s %8s %7s\n", "variant", "image", "file MB",
-                "netpbm", "native", "x", "Wine", "x", "in Wine", "x");
+    std::printf("%-7s %-7s %8s %8s %8s %7s %8s %7s %8s %7s %8s %7s\n", "variant", "image",
+                "file MB", "netpbm", "native", "x", "Wine", "x", "in Wine", "x", "warm", "x");
     for (const Row& row : rows) {
         const double netpbm = Median(figures[row.first].seconds);
         const double native = Median(figures[row.first + 1].seconds);
         const ProcessFigure& wine = figures[row.first + 2];
+        const ProcessFigure& warmed = figures[row.first + 3];
         const double inWine = wine.importSeconds.empty() ? 0 : Median(wine.importSeconds);
-        std::printf("%-7s %-7s %8.2f %8.3f %8.3f %7.2f %8.3f %7.2f %8.3f %7.2f\n",
+        const double warm = warmed.importSeconds.empty() ? 0 : Median(warmed.importSeconds);
+        std::printf("%-7s %-7s %8.2f %8.3f %8.3f %7.2f %8.3f %7.2f %8.3f %7.2f %8.3f %7.2f\n",
                     row.variant->magic, TextureName(row.texture),
                     static_cast<double>(fs::file_size(row.input)) / 1e6, netpbm, native,
                     netpbm / native, Median(wine.seconds), netpbm / Median(wine.seconds), inWine,
-                    inWine > 0 ? netpbm / inWine : 0);
+                    inWine > 0 ? netpbm / inWine : 0, warm, warm > 0 ? netpbm / warm : 0);
     }
     return true;
 }
@@ -444,7 +456,8 @@ int Benchmark(const ModuleApi& api, Options& options) {
 }  // namespace
 
 // A process that imports one file, the variant taken from its magic, and
-// prints the seconds the import took.
+// prints the seconds the import took; with repeats, the fastest of the
+// imports after the first, once the process has warmed up.
 int ImportOnly(const ModuleApi& api, const Options& options) {
     char magic[3] = {};
     std::FILE* file = std::fopen(options.importFile.c_str(), "rb");
@@ -453,10 +466,14 @@ int ImportOnly(const ModuleApi& api, const Options& options) {
     std::fclose(file);
     for (const Variant& variant : kVariants) {
         if (!read || std::strcmp(magic, variant.magic) != 0) continue;
-        const auto start = std::chrono::steady_clock::now();
-        if (!ModuleImport(api, variant, options.importFile)) return 1;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("%.6f\n", took.count());
+        double fastest = 0;
+        for (int repeat = 0; repeat < options.importRepeats; ++repeat) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!ModuleImport(api, variant, options.importFile)) return 1;
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (repeat <= 1 || took.count() < fastest) fastest = took.count();
+        }
+        std::printf("%.6f\n", fastest);
         return 0;
     }
     return 1;
@@ -480,6 +497,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.loadOnly) return 0;
+    if (options.hold) {
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
     if (!options.importFile.empty()) return ImportOnly(api, options);
     return options.memoryChild >= 0 ? MemoryChild(api, options) : Benchmark(api, options);
 }

@@ -13,8 +13,21 @@ win32=${K32PNM_BENCH_WIN32:-build/win32}
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, Linux $(uname -r)"
 echo
 echo "== native build ($native)"
+# A Wine process that holds the module until its input ends keeps Wine's
+# server up between the whole-process runs, as on a machine where the host
+# runs; without it the server may stop during a long netpbm run, and the
+# next Wine process pays for starting it again.
+hold=$(mktemp -u)
+mkfifo "$hold"
+sh cmake/wine-run.sh "$win32/bench/k32pnm_bench.exe" --hold <"$hold" &
+exec 9>"$hold"
+status=0
 "$native/bench/k32pnm_bench" "$@" --whole-process "$(pwd)/cmake/wine-run.sh" \
-    "$win32/bench/k32pnm_bench.exe"
+    "$win32/bench/k32pnm_bench.exe" || status=$?
+exec 9>&-
+wait
+rm -f "$hold"
+[ "$status" -eq 0 ] || exit "$status"
 echo
 echo "== win32 build under Wine ($win32): the real K32PNM.fio"
 sh cmake/wine-run.sh "$win32/bench/k32pnm_bench.exe" "$@"
