@@ -192,12 +192,38 @@ struct Sse2Classifier {
 };
 #endif
 
+// The last digits of numbers among eight bytes, by the mask of those bytes:
+// how many, and at which bytes, packed one to a byte from the lowest; at most
+// four, since a number and its blank take two bytes. Unused places are 0.
+struct EightLasts {
+    uint8_t count;
+    uint8_t at[4];
+};
+
+struct EightLastsTable {
+    EightLasts of[256];
+};
+
+constexpr EightLastsTable MakeEightLastsTable() {
+    EightLastsTable table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        EightLasts& lasts = table.of[mask];
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((mask >> bit & 1) != 0 && lasts.count < 4) lasts.at[lasts.count++] = static_cast<uint8_t>(bit);
+        }
+    }
+    return table;
+}
+
+constexpr EightLastsTable kEightLasts = MakeEightLastsTable();
+
 // Bytes a block scan may look at behind the cursor: the block and the four
 // bytes that the words classifier's conversion loads at a first digit.
 template <typename Mask>
 constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 
-// Samples that a block holds at most: one per two bytes.
+// Samples that a block holds at most: one per two bytes. VALUES_AS_LEVELS
+// stores four for every eight bytes, never beyond this many.
 template <typename Mask>
 constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 
@@ -235,11 +261,21 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
         unsigned last = 0;
         if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
             if (roomy) {
+                // Eight bytes at a time, four samples stored whether there
+                // are that many or not, so that no branch depends on how
+                // many there are: eight bytes hold at most four, and the
+                // stores beyond them lie in the row, where the next samples
+                // overwrite them.
                 last = HighestBit(lasts);
-                do {
-                    *out++ = values.low[LowestBit(lasts)];
-                    lasts &= lasts - 1;
-                } while (lasts != 0);
+                for (unsigned group = 0; group < kBlockBytes<Mask>; group += 8) {
+                    const EightLasts& eight = kEightLasts.of[(lasts >> group) & 0xFFu];
+                    const uint8_t* const low = values.low + group;
+                    out[0] = low[eight.at[0]];
+                    out[1] = low[eight.at[1]];
+                    out[2] = low[eight.at[2]];
+                    out[3] = low[eight.at[3]];
+                    out += eight.count;
+                }
             } else {
                 do {
                     last = LowestBit(lasts);
