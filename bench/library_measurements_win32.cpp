@@ -7,6 +7,10 @@ namespace bench {
 void StartLibraries(const char*) {}
 
 void AddLibraryMeasurements(const TestImage&, const Variant&, const std::string&,
-                            const std::string&, std::vector<Measurement>&) {}
+                            const std::string&, bool, std::vector<Measurement>&) {}
+
+bool LibrariesDecodeTheImage(const TestImage&, const Variant&, const std::string&) {
+    return true;
+}
 
 }  // namespace bench

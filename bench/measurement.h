@@ -27,6 +27,7 @@ struct Measurement {
     std::vector<double> seconds;  // per operation, one figure per counted run
     uint64_t fileBytes = 0;       // of `file` after the last run
     int repeats = 1;              // operations per run, so that a run is not too short to time
+    Texture texture = TEXTURE_SMOOTH;  // of the image in `file`
 };
 
 // Sets `repeats` from one untimed-for-the-table run so that a run lasts at

@@ -50,20 +50,29 @@ void ToTuples(const uint8_t* bytes, FormatId format, int32_t width, tuple* row) 
 
 void StartNetpbm(const char* program) { pm_init(program, 0); }
 
-bool NetpbmRead(const std::string& path) {
+bool NetpbmRead(const std::string& path, const TestImage* expect, FormatId format) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
     struct pam pam;
     pnm_readpaminit(file, &pam, PAM_STRUCT_SIZE(tuple_type));
     tuple* row = pnm_allocpamrow(&pam);
     unsigned long touched = 0;
+    bool same = expect == nullptr ||
+                (pam.width == expect->width && pam.height == expect->height);
+    tuple* want = expect != nullptr ? pnm_allocpamrow(&pam) : nullptr;
     for (int y = 0; y < pam.height; ++y) {
         pnm_readpamrow(&pam, row);
         if (pam.width > 0) touched += row[0][0] + row[pam.width - 1][pam.depth - 1];
+        if (expect == nullptr || !same) continue;
+        ToTuples(HostRow(*expect, format, y), format, expect->width, want);
+        for (int x = 0; x < pam.width; ++x) {
+            for (unsigned s = 0; s < pam.depth; ++s) same = same && row[x][s] == want[x][s];
+        }
     }
+    if (want != nullptr) pnm_freepamrow(want);
     pnm_freepamrow(row);
     touchedSamples = touched;
-    return std::fclose(file) == 0;
+    return std::fclose(file) == 0 && same;
 }
 
 bool NetpbmWrite(const TestImage& image, const Variant& variant, const std::string& path) {

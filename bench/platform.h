@@ -27,6 +27,12 @@ long WriteOnce(HFILE file, const void* buffer, size_t bytes);
 // where the build cannot measure it, or when the operation fails.
 bool ResidentGrowthKiB(const std::function<bool()>& operation, long& kib);
 
+// Runs `command` (a program and its arguments, found on PATH) as a process of
+// its own and gives its wall-clock seconds from start to end and what it
+// printed on standard output (its standard error is thrown away). False where
+// the build cannot, or when it does not exit with 0.
+bool TimeProcess(const std::vector<std::string>& command, double& seconds, std::string& output);
+
 // Runs this program again with `arguments` and reads the number it prints.
 // False where the build cannot, or when the run fails.
 bool RunSelfForNumber(const std::vector<std::string>& arguments, long& number);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,38 @@ bool ResidentGrowthKiB(const std::function<bool()>& operation, long& kib) {
     if (!reset || before < 0 || peak < 0 || !ok) return false;
     kib = peak - before;
     return true;
+}
+
+bool TimeProcess(const std::vector<std::string>& command, double& seconds, std::string& output) {
+    std::vector<std::string> copies = command;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        int nothing = open("/dev/null", O_RDWR);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    output.clear();
+    char buffer[256];
+    ssize_t got;
+    while (child > 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return false;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The child's standard output comes back through a pipe; its standard error

@@ -23,6 +23,8 @@ long WriteOnce(HFILE file, const void* buffer, size_t bytes) {
 // memory is Wine's as much as the module's.
 bool ResidentGrowthKiB(const std::function<bool()>&, long&) { return false; }
 
+bool TimeProcess(const std::vector<std::string>&, double&, std::string&) { return false; }
+
 bool RunSelfForNumber(const std::vector<std::string>&, long&) { return false; }
 
 }  // namespace bench

@@ -8,11 +8,11 @@ namespace bench {
 
 namespace {
 
-const Measurement* Find(const std::vector<Measurement>& plan, const Variant& variant,
-                        Direction direction, Peer peer) {
+const Measurement* Find(const std::vector<Measurement>& plan, Texture texture,
+                        const Variant& variant, Direction direction, Peer peer) {
     for (const Measurement& measurement : plan) {
-        if (measurement.variant == &variant && measurement.direction == direction &&
-            measurement.peer == peer)
+        if (measurement.texture == texture && measurement.variant == &variant &&
+            measurement.direction == direction && measurement.peer == peer)
             return &measurement;
     }
     return nullptr;
@@ -37,35 +37,41 @@ const char* DirectionName(Direction direction) {
 
 }  // namespace
 
-void PrintThroughputTable(const std::vector<Measurement>& plan, const TestImage& image, int runs) {
-    std::printf("K32PNM.fio against its peers: %d x %d image, median of %d runs\n",
-                static_cast<int>(image.width), static_cast<int>(image.height), runs);
+void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, int32_t height,
+                          int runs) {
+    std::printf("K32PNM.fio against its peers in one process: %d x %d images, median of %d "
+                "runs\n",
+                static_cast<int>(width), static_cast<int>(height), runs);
     std::printf("MB/s: millions of file bytes per second, each of its own file; x peer: the "
                 "peer's time over the module's for the same image\n\n");
-    std::printf("%-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s\n", "variant", "direction",
-                "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM), "x netpbm",
+    std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s\n", "variant", "image",
+                "direction", "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM), "x netpbm",
                 PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor");
     for (Direction direction : {DIRECTION_IMPORT, DIRECTION_EXPORT}) {
-        for (const Variant& variant : kVariants) {
-            const Measurement* module = Find(plan, variant, direction, PEER_MODULE);
-            if (module == nullptr) continue;
-            std::printf("%-7s %-9s %8.2f %10.1f %s %s %s\n", variant.magic,
-                        DirectionName(direction), static_cast<double>(module->fileBytes) / 1e6,
-                        MegabytesPerSecond(*module),
-                        PeerColumns(*module, Find(plan, variant, direction, PEER_NETPBM)).c_str(),
-                        PeerColumns(*module, Find(plan, variant, direction, PEER_STB)).c_str(),
-                        PeerColumns(*module, Find(plan, variant, direction, PEER_FLOOR)).c_str());
+        for (Texture texture : kTextures) {
+            for (const Variant& variant : kVariants) {
+                const Measurement* module = Find(plan, texture, variant, direction, PEER_MODULE);
+                if (module == nullptr) continue;
+                auto peer = [&](Peer other) {
+                    return PeerColumns(*module, Find(plan, texture, variant, direction, other));
+                };
+                std::printf("%-7s %-7s %-9s %8.2f %10.1f %s %s %s\n", variant.magic,
+                            TextureName(texture), DirectionName(direction),
+                            static_cast<double>(module->fileBytes) / 1e6,
+                            MegabytesPerSecond(*module), peer(PEER_NETPBM).c_str(),
+                            peer(PEER_STB).c_str(), peer(PEER_FLOOR).c_str());
+            }
         }
     }
 }
 
-void PrintMemoryTable(const MemoryFigures& memory, const TestImage& image) {
+void PrintMemoryTable(const MemoryFigures& memory, int32_t width, int32_t height) {
     const std::vector<MemoryFigure>& figures = memory.operations;
     if (figures.empty()) return;
-    std::printf("\nPeak resident memory above the baseline, KiB: one %d x %d operation in a "
+    std::printf("\nPeak resident memory above the baseline, KiB: one %d x %d operation of the smooth image in a "
                 "fresh process, on a thread of its own (VmHWM at the end less VmRSS at the "
                 "start)\n",
-                static_cast<int>(image.width), static_cast<int>(image.height));
+                static_cast<int>(width), static_cast<int>(height));
     if (memory.nothingKiB >= 0) {
         std::printf("The same around an operation that does nothing: %ld KiB, included in every "
                     "figure\n",

@@ -20,10 +20,11 @@ struct MemoryFigures {
     long nothingKiB;  // the same measuring around an operation that does nothing; -1 if none
 };
 
-void PrintThroughputTable(const std::vector<Measurement>& plan, const TestImage& image, int runs);
+void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, int32_t height,
+                          int runs);
 
 // Prints nothing when no figure could be taken (the win32 build).
-void PrintMemoryTable(const MemoryFigures& figures, const TestImage& image);
+void PrintMemoryTable(const MemoryFigures& figures, int32_t width, int32_t height);
 
 }  // namespace bench
 

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "library_peers.h"
 
@@ -17,7 +18,7 @@ volatile unsigned touchedBytes;
 
 }  // namespace
 
-bool StbRead(const std::string& path) {
+bool StbRead(const std::string& path, const TestImage* expect, FormatId format) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
     int width = 0;
@@ -32,9 +33,14 @@ bool StbRead(const std::string& path) {
         const stbi_uc* row = pixels + rowBytes * static_cast<size_t>(y);
         touched += row[0] + row[rowBytes - 1];
     }
+    const bool same =
+        expect == nullptr ||
+        (width == expect->width && height == expect->height &&
+         rowBytes == RowBytes(format, width) &&
+         std::memcmp(pixels, HostRow(*expect, format, 0), rowBytes * static_cast<size_t>(height)) == 0);
     stbi_image_free(pixels);
     touchedBytes = touched;
-    return true;
+    return same;
 }
 
 }  // namespace bench

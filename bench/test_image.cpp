@@ -24,15 +24,41 @@ uint8_t Sample(int64_t gradient, uint32_t seed) {
 // 4 x 4 ordered dither, so the bitmap mixes black and white along the gradient.
 constexpr uint8_t kDither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
+// Every sample and every bit drawn alone: one, two and three digits come at
+// random, in the proportions of the values.
+void FillWithNoise(TestImage& image) {
+    for (size_t i = 0; i < image.gray.size(); ++i) image.gray[i] = static_cast<uint8_t>(Mix(static_cast<uint32_t>(i) * 4));
+    for (size_t i = 0; i < image.rgb.size(); ++i)
+        image.rgb[i] = static_cast<uint8_t>(Mix(static_cast<uint32_t>(i) * 4 + 1));
+    const size_t bitRow = (static_cast<size_t>(image.width) + 7) / 8;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(image.width) + x;
+            if ((Mix(static_cast<uint32_t>(at) * 4 + 2) & 1) != 0) {
+                image.bits[static_cast<size_t>(y) * bitRow + x / 8] |=
+                    static_cast<uint8_t>(0x80u >> (x % 8));
+            }
+        }
+    }
+}
+
 }  // namespace
 
-TestImage MakeTestImage(int32_t width, int32_t height) {
-    TestImage image{width, height, {}, {}, {}};
+const char* TextureName(Texture texture) {
+    return texture == TEXTURE_SMOOTH ? "smooth" : "noise";
+}
+
+TestImage MakeTestImage(Texture texture, int32_t width, int32_t height) {
+    TestImage image{texture, width, height, {}, {}, {}};
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     const size_t bitRow = (static_cast<size_t>(width) + 7) / 8;
     image.bits.assign(bitRow * static_cast<size_t>(height), 0);
     image.gray.resize(pixels);
     image.rgb.resize(pixels * 3);
+    if (texture == TEXTURE_NOISE) {
+        FillWithNoise(image);
+        return image;
+    }
     const int64_t across = width > 1 ? width - 1 : 1;
     const int64_t down = height > 1 ? height - 1 : 1;
     for (int32_t y = 0; y < height; ++y) {

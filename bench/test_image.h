@@ -1,6 +1,7 @@
-// The benchmark's image: gradients plus noise, deterministic, held by the
-// "host" in the row layouts that the module exchanges (PBM one bit per pixel
-// with 1 white, PGM one byte, PPM three bytes red, green, blue).
+// The benchmark's images, deterministic, held by the "host" in the row layouts
+// that the module exchanges (PBM one bit per pixel with 1 white, PGM one byte,
+// PPM three bytes red, green, blue): gradients with a little noise, kind to a
+// processor's branch prediction, and uniform noise, which is not.
 #ifndef K32PNM_BENCH_TEST_IMAGE_H
 #define K32PNM_BENCH_TEST_IMAGE_H
 
@@ -12,7 +13,14 @@
 
 namespace bench {
 
+enum Texture { TEXTURE_SMOOTH, TEXTURE_NOISE };
+
+inline constexpr Texture kTextures[] = {TEXTURE_SMOOTH, TEXTURE_NOISE};
+
+const char* TextureName(Texture texture);  // "smooth", "noise"
+
 struct TestImage {
+    Texture texture;
     int32_t width;
     int32_t height;
     std::vector<uint8_t> bits;  // PBM rows; the padding bits behind the last pixel are 0
@@ -20,7 +28,7 @@ struct TestImage {
     std::vector<uint8_t> rgb;   // PPM rows
 };
 
-TestImage MakeTestImage(int32_t width, int32_t height);
+TestImage MakeTestImage(Texture texture, int32_t width, int32_t height);
 
 // Bytes of one host row of the format.
 size_t RowBytes(FormatId format, int32_t width);

@@ -68,6 +68,19 @@ void WriteText(const TestImage& image, FormatId format, std::FILE* file) {
     text.End();
 }
 
+// netpbm's plain PBM: the pixels of a row without blanks, a line feed after
+// every 70 of them and at the end of the row.
+void WriteNetpbmPlainBits(const TestImage& image, std::FILE* file) {
+    for (int32_t y = 0; y < image.height; ++y) {
+        const uint8_t* row = HostRow(image, FMT_PBM, y);
+        for (int32_t x = 0; x < image.width; ++x) {
+            const bool white = (row[x / 8] & (0x80u >> (x % 8))) != 0;
+            std::fputc(white ? '0' : '1', file);
+            if (x % kLineWidth == kLineWidth - 1 || x == image.width - 1) std::fputc('\n', file);
+        }
+    }
+}
+
 // The file's bit 1 is black, the host's white: every byte is inverted, padding too.
 void WriteBinary(const TestImage& image, FormatId format, std::FILE* file) {
     const size_t rowBytes = RowBytes(format, image.width);
@@ -90,7 +103,9 @@ bool WriteVariantFile(const TestImage& image, const Variant& variant, const std:
     std::fprintf(file.get(), "%s\n%d %d\n", variant.magic, static_cast<int>(image.width),
                  static_cast<int>(image.height));
     if (variant.format != FMT_PBM) std::fputs("255\n", file.get());
-    if (variant.text) {
+    if (variant.text && variant.format == FMT_PBM && image.texture == TEXTURE_NOISE) {
+        WriteNetpbmPlainBits(image, file.get());
+    } else if (variant.text) {
         WriteText(image, variant.format, file.get());
     } else {
         WriteBinary(image, variant.format, file.get());

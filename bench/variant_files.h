@@ -1,6 +1,8 @@
 // The benchmark's input files, written once per run by the benchmark itself:
 // the header and raster bytes that the module's FileWrite must also produce,
-// so that an export can be checked byte for byte against them.
+// so that an export can be checked byte for byte against them. The noise
+// image's P1 file has netpbm's layout instead, pixels without blanks, which
+// the module reads but does not write.
 #ifndef K32PNM_BENCH_VARIANT_FILES_H
 #define K32PNM_BENCH_VARIANT_FILES_H
 

@@ -1,5 +1,6 @@
 // The six raster readers: the rows a file's raster gives the host, and where a
 // broken raster stops the import.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "harness/images.h"
 #include "harness/test_names.h"
 #include "hostapi/report.h"
+#include "text_reference.h"
 
 namespace {
 
@@ -72,6 +74,11 @@ const std::vector<RasterCase> kTextCases = {
     {"P2LastSampleAtTheEndOfTheFile", FMT_PGM, "P2 2 2 255\n1 2\n3 4", 1, 0, {{1, 2}, {3, 4}}},
     {"P2EndsInsideARow", FMT_PGM, "P2 2 2 255\n1 2\n3", 0, ERR_READ, {{1, 2}}},
     {"P2SmallMaxValueIndexesThePalette", FMT_PGM, "P2 3 1 15\n0 15 16\n", 1, 0, {{0, 15, 15}}},
+    // Sixteen palette entries up to maxValue 16, 256 from 17 on.
+    {"P2SamplesStopAtThePalettesLastEntry", FMT_PGM, "P2 5 1 16\n16 17 300 0016 99999\n", 1, 0,
+     {{15, 15, 15, 15, 15}}},
+    {"P2LargerPaletteTakesEverySample", FMT_PGM, "P2 3 1 17\n16 254 300\n", 1, 0,
+     {{16, 254, 255}}},
     {"P2ZeroMaxValueKeepsSamples", FMT_PGM, "P2 2 1 0\n0 7\n", 1, 0, {{0, 7}}},
     {"P2WideMaxValueIsScaled", FMT_PGM, "P2 4 1 1000\n0 500 1000 1001\n", 1, 0,
      {{0, 128, 255, 255}}},
@@ -175,9 +182,74 @@ std::ostream& operator<<(std::ostream& out, const FillCase& c) {
     return out << c.raster.name << " with a first fill of " << c.cut << " bytes";
 }
 
+// The case that the byte-by-byte rules give for a text raster (maxValue 255).
+RasterCase ReferenceCase(const std::string& name, FormatId format, int32_t width, int32_t height,
+                         const std::string& raster) {
+    const std::string header = format == FMT_PBM ? "P1" : format == FMT_PGM ? "P2" : "P3";
+    const size_t perRow = format == FMT_PPM ? 3 * width : width;
+    const reference::Decoded decoded =
+        format == FMT_PBM ? reference::DecodePixels(raster, width, height)
+                          : reference::DecodeSamples(raster, perRow, height);
+    const std::string sizes = " " + std::to_string(width) + " " + std::to_string(height);
+    return {name, format, header + sizes + (format == FMT_PBM ? "\n" : " 255\n") + raster,
+            decoded.complete ? 1 : 0, decoded.complete ? 0 : ERR_READ, decoded.rows};
+}
+
+// Samples of one to four digits between blanks of every kind: long enough for
+// the block scanner to take most of them.
+std::string MixedSamples(size_t count) {
+    static const char* const kTokens[] = {"12", "345", "6", "78", "9", "101", "0", "255",
+                                          "256", "40", "0007", "999", "3", "64", "128"};
+    static const char* const kGaps[] = {" ", " ", "\n", " ", "\t", "  ", "\r\n", " "};
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += kTokens[i % std::size(kTokens)];
+        text += kGaps[i % std::size(kGaps)];
+    }
+    return text;
+}
+
+// Pixels without blanks in lines of 70, as netpbm writes them.
+std::string PackedPixels(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += (i * 7 + i / 3) % 5 < 2 ? '1' : '0';
+        if (i % 70 == 69) text += '\n';
+    }
+    return text;
+}
+
+// Pixels each with a space behind, in lines of about 70 columns, as the
+// module writes them.
+std::string SpacedPixels(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += (i * 5 + i / 4) % 3 == 0 ? "1 " : "0 ";
+        if (i % 35 == 34) text += '\n';
+    }
+    return text;
+}
+
+// Fills of every length put each sample, blank and pixel of texts that the
+// block scanner works on at the end of a fill in turn.
+std::vector<RasterCase> LongTextCases() {
+    return {
+        ReferenceCase("pgm long", FMT_PGM, 12, 4, MixedSamples(48) + "\n"),
+        ReferenceCase("ppm long", FMT_PPM, 5, 3, MixedSamples(45)),
+        ReferenceCase("pbm long", FMT_PBM, 45, 5, PackedPixels(225)),
+        ReferenceCase("pbm spaced", FMT_PBM, 45, 3, SpacedPixels(135)),
+    };
+}
+
+TEST_F(TextChunks, LongTextsAreGoodOnes) {
+    for (const RasterCase& c : LongTextCases()) EXPECT_EQ(c.wantResult, 1) << c.name;
+}
+
 std::vector<FillCase> FillCases() {
+    std::vector<RasterCase> rasters(std::begin(kFillCases), std::end(kFillCases));
+    for (RasterCase& c : LongTextCases()) rasters.push_back(std::move(c));
     std::vector<FillCase> cases;
-    for (const RasterCase& c : kFillCases) {
+    for (const RasterCase& c : rasters) {
         const size_t raster = c.file.find('\n') + 1;
         for (size_t cut = 1; raster + cut < c.file.size(); ++cut) cases.push_back({c, cut});
     }
@@ -193,9 +265,38 @@ TEST_P(FillEnd, ReadsTheSameAtEveryRasterByte) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, FillEnd, testing::ValuesIn(FillCases()),
                          [](const testing::TestParamInfo<FillCase>& info) {
-                             return info.param.raster.name + "_first_fill_" +
+                             return TestName(info.param.raster.name) + "_first_fill_" +
                                     std::to_string(info.param.cut);
                          });
+
+// Every byte value at every position of the first block that the scanner
+// classifies: inside a number, as its ending byte, where a sample begins, in
+// a run of pixels. The rules byte by byte say what each text gives. The text
+// begins with a sample or pixels, so that no byte joins the header.
+TEST_F(TextChunks, EveryByteValueAtEveryPosition) {
+    const std::string samples = "1 " + MixedSamples(40);
+    const std::string pixels = "01" + PackedPixels(120);
+    const std::string spaced = "0 " + SpacedPixels(60);
+    for (size_t at = 2; at < 36; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string pgm = samples;
+            pgm[at] = static_cast<char>(byte);
+            std::string pbm = pixels;
+            pbm[at] = static_cast<char>(byte);
+            std::string pbmSpaced = spaced;
+            pbmSpaced[at] = static_cast<char>(byte);
+            const std::string name = "byte " + std::to_string(byte) + " at " + std::to_string(at);
+            SCOPED_TRACE(name);
+            HostDoubles_Reset();
+            ExpectImport(ReferenceCase(name, FMT_PGM, 30, 1, pgm));
+            HostDoubles_Reset();
+            ExpectImport(ReferenceCase(name, FMT_PBM, 100, 1, pbm));
+            HostDoubles_Reset();
+            ExpectImport(ReferenceCase(name, FMT_PBM, 50, 1, pbmSpaced));
+            if (HasFailure()) return;
+        }
+    }
+}
 
 // Each text read has its own chunk: a second text import started from inside
 // the first one's row delivery does not change the first one's later rows.

@@ -1,10 +1,17 @@
 // P1, P2 and P3 rasters: pixels and decimal samples read through a chunk of the
-// file, so that the work per byte is a comparison and an index.
+// file. Runs of plain pixels and short samples between blanks are taken
+// several bytes at a time (text_scan.h); whatever else the text holds, and
+// whatever straddles the end of a fill, goes byte by byte.
+#include "filedata/filedata.h"
 #include "hostapi/report.h"
 #include "read/raster_read.h"
+#include "read/text_scan.h"
 #include "pnm/byte_classes.h"
 
 constexpr UINT kChunkSize = 16384;
+
+// Every value of one to three digits.
+constexpr unsigned kShortValues = 1000;
 
 // Where a read stands in its chunk. The loops copy it into a local, so that it
 // stays in registers while they scan.
@@ -14,14 +21,25 @@ struct ChunkCursor {
 };
 
 // The chunk belongs to one read, so text reads on several threads do not meet.
-// The byte behind the last one of a fill is always kStopByte.
+// The byte behind the last one of a fill is always kStopByte, and so are the
+// block scanner's bytes before the first one.
 struct Chunk {
     HFILE file;
     ChunkCursor at;
-    BYTE bytes[kChunkSize + 1];
+    textscan::ShortSampleScan takeShortSamples;
+    BYTE levels[kShortValues];  // what the host receives for each short sample
+    BYTE* bytes;                // the fills, in `text` behind the look-behind bytes
+    BYTE text[textscan::kLookBehind + kChunkSize + 1];
 };
 
 namespace {
+
+// A sample as the host receives it, for the short samples' table and for
+// longer samples alike.
+template <typename Wide>
+inline BYTE SampleLevel(Wide value, const RasterRead& read) {
+    return HostSample(value, read.scaleMax, read.lastLevel);
+}
 
 // Neither whitespace nor a digit: the scanning loops stop at the end of a fill
 // without testing for it per byte, and only there look whether it is the end.
@@ -63,9 +81,41 @@ inline bool ToUnitStart(Chunk& chunk, ChunkCursor& at) {
     }
 }
 
-// One byte per pixel: "0" is white and sets its bit, "1" black. The bits of
-// eight pixels are gathered in a register and stored as one byte; the last
-// byte of the row gets its padding bits 0.
+// Four pixel bytes "0" or "1": bit 3 for the first, set for "0". The product
+// moves byte i's low bit to bit 31 - i, and no other partial product reaches
+// bits 28 to 31.
+inline unsigned PixelNibble(uint32_t word) { return ((~word & 0x01010101u) * 0x80402010u) >> 28; }
+
+// Eight bytes that are all pixels, as one row byte; false when any of them is
+// another byte.
+inline bool TakeEightPixels(const BYTE* bytes, unsigned& byte) {
+    const uint32_t first = textscan::LoadWord(bytes);
+    const uint32_t second = textscan::LoadWord(bytes + 4);
+    if ((((first & 0xFEFEFEFEu) ^ 0x30303030u) | ((second & 0xFEFEFEFEu) ^ 0x30303030u)) != 0)
+        return false;
+    byte = PixelNibble(first) << 4 | PixelNibble(second);
+    return true;
+}
+
+// Eight pixels each followed by a space, as the module writes them, as one
+// row byte; false when the sixteen bytes are not that. A pair "p " gives two
+// bits: p's low bit, inverted, from bytes 0 and 2 of each word.
+inline bool TakeEightSpacedPixels(const BYTE* bytes, unsigned& byte) {
+    unsigned bits = 0;
+    for (unsigned word = 0; word < 4; ++word) {
+        const uint32_t pair = textscan::LoadWord(bytes + word * 4);
+        if ((pair & 0xFFFEFFFEu) != 0x20302030u) return false;
+        const uint32_t white = ~pair & 0x00010001u;
+        bits = bits << 2 | ((white << 1 | white >> 16) & 3u);
+    }
+    byte = bits;
+    return true;
+}
+
+// One byte per pixel: "0" is white and sets its bit, "1" black. The bits are
+// gathered in a register, which holds the pixels of the row byte begun last;
+// eight pixels written together, or each with one space behind it, are taken
+// in one step; the last byte of the row gets its padding bits 0.
 bool FillBitRow(RasterRead& read) {
     Chunk& chunk = *read.chunk;
     ChunkCursor at = chunk.at;
@@ -73,6 +123,27 @@ bool FillBitRow(RasterRead& read) {
     const int32_t width = read.width;
     unsigned bits = 0;
     for (int32_t pixel = 0; pixel < width; ++pixel) {
+        unsigned eight;
+        if (width - pixel >= 8) {
+            // The blank behind the last pixel taken, or a line end.
+            const BYTE* const from = at.next + (pnm::IsSpace(*at.next) ? 1 : 0);
+            const ptrdiff_t left = at.end - from;
+            int taken = 0;
+            if (left >= 8 && TakeEightPixels(from, eight)) {
+                taken = 8;
+            } else if (left >= 16 && TakeEightSpacedPixels(from, eight)) {
+                taken = 16;
+            }
+            if (taken != 0) {
+                const unsigned pending = static_cast<unsigned>(pixel) & 7;
+                bits = bits << 8 | eight;
+                row[pixel >> 3] = static_cast<BYTE>(bits >> pending);
+                bits &= (1u << pending) - 1;
+                at.next = from + taken;
+                pixel += 7;
+                continue;
+            }
+        }
         if (!ToUnitStart(chunk, at)) return false;
         const BYTE byte = *at.next++;
         if (byte != '0' && byte != '1') {
@@ -141,17 +212,19 @@ bool TakeSample(Chunk& chunk, ChunkCursor& at, uint64_t& value) {
     }
 }
 
-// Decimal samples, each begun by a digit. Whether they are scaled is decided
-// once per read, so that the loop does not test it for every sample.
-template <bool kScaled>
+// Decimal samples, each begun by a digit: as many as the block scanner takes,
+// then one byte by byte, and so on.
 bool FillSampleRow(RasterRead& read) {
     Chunk& chunk = *read.chunk;
     ChunkCursor at = chunk.at;
     BYTE* const row = read.row;
     const uint32_t samples = read.rowBytes;
-    const uint32_t scaleMax = kScaled ? read.scaleMax : 0;
-    const uint32_t lastLevel = read.lastLevel;
-    for (uint32_t k = 0; k < samples; ++k) {
+    const BYTE* const levels = chunk.levels;
+    const textscan::ShortSampleScan takeShortSamples = chunk.takeShortSamples;
+    uint32_t k = 0;
+    for (;;) {
+        k = takeShortSamples(at.next, at.end, row, k, samples, levels);
+        if (k == samples) break;
         // Mostly the byte behind the last sample's ending byte begins the next.
         if (DigitValue(*at.next) >= kNotDigit) {
             if (!ToUnitStart(chunk, at)) return false;
@@ -160,15 +233,14 @@ bool FillSampleRow(RasterRead& read) {
                 return false;
             }
         }
-        // Short samples are scaled in 32 bits, which the 32-bit build does faster.
         uint32_t shortValue;
         if (TakeShortSample(at, shortValue)) {
-            row[k] = HostSample(shortValue, scaleMax, lastLevel);
+            row[k++] = levels[shortValue];
             continue;
         }
         uint64_t value;
         if (!TakeSample(chunk, at, value)) return false;
-        row[k] = HostSample(value, scaleMax, lastLevel);
+        row[k++] = SampleLevel(value, read);
     }
     chunk.at = at;
     return true;
@@ -179,10 +251,17 @@ bool FillSampleRow(RasterRead& read) {
 LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     Chunk chunk;
     chunk.file = read.file;
+    chunk.bytes = chunk.text + textscan::kLookBehind;
+    for (unsigned i = 0; i < textscan::kLookBehind; ++i) chunk.text[i] = kStopByte;
     if (FillChunk(chunk) == FILL_FAILED) return kReadFailed;
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
-    if (format.samplesPerPixel != 0)
-        fill = read.scaleMax != 0 ? FillSampleRow<true> : FillSampleRow<false>;
+    if (format.samplesPerPixel != 0) {
+        chunk.takeShortSamples =
+            textscan::ChooseShortSampleScan(read.scaleMax == 0 && read.lastLevel == 255);
+        for (uint32_t value = 0; value < kShortValues; ++value)
+            chunk.levels[value] = SampleLevel(value, read);
+        fill = FillSampleRow;
+    }
     return DeliverRows(read, fill);
 }

@@ -1,0 +1,30 @@
+#include "read/text_scan.h"
+
+#ifdef K32PNM_TEXT_SCAN_SSE2
+#include <cpuid.h>
+#endif
+
+namespace textscan {
+
+uint32_t TakeShortSamplesByWords(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                 uint32_t k, uint32_t count, const uint8_t* levels) {
+    return TakeShortSamples<ScanMask, WordClassifier<ScanMask>>(next, end, row, k, count, levels);
+}
+
+// The 64-bit processors all have SSE2; a 32-bit one says so in cpuid leaf 1.
+// Asked anew each time, so that the module keeps no state of its own.
+ShortSampleScan ChooseShortSampleScan(bool levelsAreSamples) {
+#if defined(K32PNM_TEXT_SCAN_SSE2)
+#if !defined(__x86_64__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (edx & bit_SSE2) == 0)
+        return TakeShortSamplesByWords;
+#endif
+    return levelsAreSamples ? TakeShortLevelsSse2 : TakeShortSamplesSse2;
+#else
+    static_cast<void>(levelsAreSamples);
+    return TakeShortSamplesByWords;
+#endif
+}
+
+}  // namespace textscan
