@@ -5,7 +5,7 @@
 #include "filedata/filedata.h"
 #include "hostapi/report.h"
 #include "read/raster_read.h"
-#include "read/text_scan.h"
+#include "pnm/text_scan.h"
 #include "pnm/byte_classes.h"
 
 constexpr UINT kChunkSize = 16384;

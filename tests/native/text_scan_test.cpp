@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "read/text_scan.h"
+#include "pnm/text_scan.h"
 #include "text_reference.h"
 
 namespace {

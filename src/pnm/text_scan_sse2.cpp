@@ -5,7 +5,7 @@
 #define K32PNM_COMPILED_FOR_SSE2 1
 #endif
 
-#include "read/text_scan.h"
+#include "pnm/text_scan.h"
 
 #ifdef K32PNM_TEXT_SCAN_SSE2
 namespace textscan {

@@ -8,8 +8,8 @@
 // Two classifiers fill the masks: one on 32-bit words, which any processor
 // runs, and one with SSE2. The block scanner is one template over both and
 // over the mask width, so that every pairing can be checked against the other.
-#ifndef K32PNM_READ_TEXT_SCAN_H
-#define K32PNM_READ_TEXT_SCAN_H
+#ifndef K32PNM_PNM_TEXT_SCAN_H
+#define K32PNM_PNM_TEXT_SCAN_H
 
 #include <cstdint>
 #include <cstring>

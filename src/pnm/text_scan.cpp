@@ -1,4 +1,4 @@
-#include "read/text_scan.h"
+#include "pnm/text_scan.h"
 
 #ifdef K32PNM_TEXT_SCAN_SSE2
 #include <cpuid.h>
