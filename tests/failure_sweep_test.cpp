@@ -428,9 +428,9 @@ INSTANTIATE_TEST_SUITE_P(Operations, FailureSweep, testing::ValuesIn(kOperations
 
 // The sweep reaches the calls that matter: the row buffer and each fill of a
 // long text raster, the palette of a paletted scan, the resize of a foreign
-// record, a write per row of a binary raster, and the scans' calls exactly:
-// the record, PBM's palette block, the palette, the window and the blocks
-// behind it.
+// record, a write per row of a binary raster, the scans' calls exactly (the
+// record, PBM's palette block, the palette, the window and the blocks behind
+// it), and the row buffer and the reads of the small rasters.
 struct Reach {
     const char* operation;
     Api api;
@@ -475,6 +475,16 @@ const Reach kReaches[] = {
     {"ScanP1LongBlanks", Api::Lread, 3, 3},
     {"ReadP5TwoRows", Api::Lread, 2, 2},
     {"ReadP2TwoRows", Api::GlobalLock, 1, kAny},
+    {"ReadP1TwoRows", Api::GlobalAlloc, 1, kAny},
+    {"ReadP1TwoRows", Api::Lread, 1, kAny},
+    {"ReadP2TwoRows", Api::Lread, 1, kAny},
+    {"ReadP3TwoRows", Api::GlobalAlloc, 1, kAny},
+    {"ReadP3TwoRows", Api::Lread, 1, kAny},
+    {"ReadP4TwoRows", Api::GlobalAlloc, 1, kAny},
+    {"ReadP4TwoRows", Api::Lread, 2, 2},
+    {"ReadP6TwoRows", Api::GlobalAlloc, 1, kAny},
+    {"ReadP6TwoRows", Api::Lread, 2, 2},
+    {"ReadP2WithoutRows", Api::Lread, 1, kAny},
 };
 
 class FailureSweepReach : public BenchTest, public testing::WithParamInterface<Reach> {};
