@@ -267,6 +267,7 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                 // stores beyond them lie in the row, where the next samples
                 // overwrite them.
                 last = HighestBit(lasts);
+#pragma GCC unroll 8
                 for (unsigned group = 0; group < kBlockBytes<Mask>; group += 8) {
                     const EightLasts& eight = kEightLasts.of[(lasts >> group) & 0xFFu];
                     const uint8_t* const low = values.low + group;
