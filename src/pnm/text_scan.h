@@ -137,14 +137,16 @@ inline void StoreLanes(uint8_t* bytes, __m128i lanes) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), lanes);
 }
 
-// 100 x hundreds + low, cut to 255: hundreds 1 and 2 add 100 each, 3 and
-// more all of 255, in saturating bytes.
+// 100 x hundreds + low, cut to 255: hundreds taken no higher than 3, whose
+// 64 + 32 + 4 times reach 255 in saturating bytes. A byte's 3 shifted by 5
+// stays in its byte.
 inline __m128i LevelLanes(__m128i hundreds, __m128i low) {
-    const __m128i hundred = _mm_set1_epi8(100);
-    const __m128i first = _mm_and_si128(_mm_cmpgt_epi8(hundreds, _mm_setzero_si128()), hundred);
-    const __m128i second = _mm_and_si128(_mm_cmpgt_epi8(hundreds, _mm_set1_epi8(1)), hundred);
-    const __m128i beyond = _mm_cmpgt_epi8(hundreds, _mm_set1_epi8(2));
-    return _mm_adds_epu8(_mm_adds_epu8(_mm_adds_epu8(low, first), second), beyond);
+    const __m128i cut = _mm_min_epu8(hundreds, _mm_set1_epi8(3));
+    const __m128i thirtyTwo = _mm_slli_epi16(cut, 5);
+    const __m128i sixtyFour = _mm_add_epi8(thirtyTwo, thirtyTwo);
+    const __m128i hundredTimes =
+        _mm_adds_epu8(_mm_adds_epu8(sixtyFour, thirtyTwo), _mm_slli_epi16(cut, 2));
+    return _mm_adds_epu8(low, hundredTimes);
 }
 
 // Sixteen bytes a step. At each byte the number of up to three digits ending
@@ -267,6 +269,7 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                 // stores beyond them lie in the row, where the next samples
                 // overwrite them.
                 last = HighestBit(lasts);
+#pragma GCC unroll 8
                 for (unsigned group = 0; group < kBlockBytes<Mask>; group += 8) {
                     const EightLasts& eight = kEightLasts.of[(lasts >> group) & 0xFFu];
                     const uint8_t* const low = values.low + group;
