@@ -25,14 +25,10 @@ int RunView(const Module& module, const ParsedArguments& arguments) {
     const std::string& path = arguments.operands[0];
     const std::string& out = arguments.operands[1];
     ScannedFile scanned;
-    Failure failure;
     RowLayout layout;
     uint32_t height = 0;
-    if (!ScanFile(module, path, scanned, failure) ||
-        !RecordLayout(scanned, layout, height, failure)) {
-        PrintFailure(path, failure);
-        return kExitFailed;
-    }
+    if (!ScanForRows(module, path, scanned, layout, height)) return kExitFailed;
+    Failure failure;
     OutputFile output;
     View view;
     PngWriter& png = view.png;

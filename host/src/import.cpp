@@ -55,6 +55,16 @@ bool RecordLayout(const ScannedFile& scanned, RowLayout& layout, uint32_t& heigh
     return true;
 }
 
+bool ScanForRows(const Module& module, const std::string& path, ScannedFile& scanned,
+                 RowLayout& layout, uint32_t& height) {
+    Failure failure;
+    if (ScanFile(module, path, scanned, failure) &&
+        RecordLayout(scanned, layout, height, failure))
+        return true;
+    PrintFailure(path, failure);
+    return false;
+}
+
 bool ImportRows(const ScannedFile& scanned, const RowLayout& layout, uint32_t height,
                 TakeRow take, void* context, Failure& failure) {
     ImportSink sink;

@@ -15,6 +15,11 @@ typedef bool (*TakeRow)(void* context, const uint8_t* row, std::string& error);
 bool RecordLayout(const ScannedFile& scanned, RowLayout& layout, uint32_t& height,
                   Failure& failure);
 
+// Scans the file at `path` and takes the layout of its rows; false once the
+// failure has been printed.
+bool ScanForRows(const Module& module, const std::string& path, ScannedFile& scanned,
+                 RowLayout& layout, uint32_t& height);
+
 // Every row, in order, to `take`.
 bool ImportRows(const ScannedFile& scanned, const RowLayout& layout, uint32_t height,
                 TakeRow take, void* context, Failure& failure);
