@@ -5,9 +5,11 @@
 // the text holds (other bytes, longer numbers, the end of a fill) is left
 // where it stands for the byte-by-byte reader.
 //
-// Two classifiers fill the masks: one on 32-bit words, which any processor
-// runs, and one with SSE2. The block scanner is one template over both and
-// over the mask width, so that every pairing can be checked against the other.
+// Three classifiers fill the masks: one on 32-bit words, which any processor
+// runs, one with SSE2, and for reads whose levels are the samples cut to 255
+// one with SSSE3, whose byte shuffle looks values up by table and gathers a
+// block's samples. The block scanner is one template over all of them and over
+// the mask width, so that every pairing can be checked against the others.
 #ifndef K32PNM_PNM_TEXT_SCAN_H
 #define K32PNM_PNM_TEXT_SCAN_H
 
@@ -15,9 +17,10 @@
 #include <cstring>
 #include <type_traits>
 
-// x86 processors may have SSE2; a file compiled for it (all of them on
-// x86-64, the SSE2 scanner's alone on a 32-bit build, which says so with
-// K32PNM_COMPILED_FOR_SSE2) gets its classifier.
+// x86 processors may have SSE2 and SSSE3; a file compiled for them gets their
+// classifiers: for SSE2 all of them on x86-64 and the SSE2 and SSSE3 scanners'
+// alone on a 32-bit build, for SSSE3 the SSSE3 scanner's alone. Those files say
+// so with K32PNM_COMPILED_FOR_SSE2 and K32PNM_COMPILED_FOR_SSSE3.
 #if defined(__i386__) || defined(__x86_64__)
 #define K32PNM_TEXT_SCAN_SSE2 1
 #endif
@@ -25,11 +28,41 @@
 #define K32PNM_SSE2_CLASSIFIER 1
 #include <emmintrin.h>
 #endif
+#if defined(__SSSE3__) || defined(K32PNM_COMPILED_FOR_SSSE3)
+#define K32PNM_SSSE3_GROUPS 1
+#include <tmmintrin.h>
+#endif
 
 namespace textscan {
 
-// Internal linkage: the SSE2 reader's file compiles these for SSE2, and no
-// copy of its may stand in for the plain ones of another file.
+// The last digits of numbers among eight bytes, by the mask of those bytes:
+// how many, and at which bytes, packed one to a byte from the lowest; at most
+// four, since a number and its blank take two bytes. Unused places are 0.
+struct EightLasts {
+    uint8_t count;
+    uint8_t at[4];
+};
+
+struct EightLastsTable {
+    EightLasts of[256];
+};
+
+constexpr EightLastsTable MakeEightLastsTable() {
+    EightLastsTable table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        EightLasts& lasts = table.of[mask];
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((mask >> bit & 1) != 0 && lasts.count < 4) lasts.at[lasts.count++] = static_cast<uint8_t>(bit);
+        }
+    }
+    return table;
+}
+
+// One table for every scanner of the module.
+inline constexpr EightLastsTable kEightLasts = MakeEightLastsTable();
+
+// Internal linkage: the SSE2 and SSSE3 scanners' files compile these for their
+// processors, and no copy of theirs may stand in for another file's.
 namespace {
 
 // What one block holds: bit i stands for byte i.
@@ -122,13 +155,6 @@ inline __m128i DigitLanes(__m128i bytes) {
     return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
 }
 
-inline __m128i BlankLanes(__m128i bytes) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-}
-
 inline __m128i LoadLanes(const uint8_t* bytes) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
@@ -137,87 +163,118 @@ inline void StoreLanes(uint8_t* bytes, __m128i lanes) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), lanes);
 }
 
-// 100 x hundreds + low, cut to 255: hundreds taken no higher than 3, whose
-// 64 + 32 + 4 times reach 255 in saturating bytes. A byte's 3 shifted by 5
-// stays in its byte.
-inline __m128i LevelLanes(__m128i hundreds, __m128i low) {
-    const __m128i cut = _mm_min_epu8(hundreds, _mm_set1_epi8(3));
-    const __m128i thirtyTwo = _mm_slli_epi16(cut, 5);
-    const __m128i sixtyFour = _mm_add_epi8(thirtyTwo, thirtyTwo);
-    const __m128i hundredTimes =
-        _mm_adds_epu8(_mm_adds_epu8(sixtyFour, thirtyTwo), _mm_slli_epi16(cut, 2));
-    return _mm_adds_epu8(low, hundredTimes);
+// The lanes of sixteen bytes at `at`, and the lanes of the bytes one and two
+// before them.
+struct SixteenBytes {
+    __m128i bytes, before, twoBefore;
+};
+
+// Sixteen bytes a step, each step's values worked out by `Lanes`: at each byte
+// the number of up to three digits ending there, its own digit as units, the
+// byte before it as tens when that is a digit, the one before that as
+// hundreds when both are. The bytes one and two before the block are read
+// too; the one just before is never a digit, since a block begins where a
+// sample may.
+template <typename Mask, typename Lanes>
+inline BlockClasses<Mask> ClassifySixteens(const uint8_t* block, BlockValues<Mask>& values) {
+    BlockClasses<Mask> classes{0, 0};
+#pragma GCC unroll 4
+    for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
+        const unsigned at = step * 16;
+        const SixteenBytes lanes{LoadLanes(block + at), LoadLanes(block + at - 1),
+                                 LoadLanes(block + at - 2)};
+        Lanes::Values(lanes, values.low + at, values.hundreds + at);
+        classes.digits |=
+            static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(DigitLanes(lanes.bytes))))
+            << at;
+        classes.blanks |=
+            static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(Lanes::Blanks(lanes.bytes))))
+            << at;
+    }
+    return classes;
 }
 
-// Sixteen bytes a step. At each byte the number of up to three digits ending
-// there: its own digit as units, the byte before it as tens when that is a
-// digit, the one before that as hundreds when both are. The bytes one and two
-// before the block are read too; the one just before is never a digit, since
-// a block begins where a sample may.
-template <typename Mask, ValueKind Values>
-struct Sse2Classifier {
-    static constexpr ValueKind kValues = Values;
-    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+// The values split: tens and units in `low`, hundreds in `hundreds`.
+struct Sse2Lanes {
+    static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t* hundreds) {
         const __m128i digitZero = _mm_set1_epi8('0');
-        BlockClasses<Mask> classes{0, 0};
-#pragma GCC unroll 4
-        for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
-            const unsigned at = step * 16;
-            const __m128i bytes = LoadLanes(block + at);
-            const __m128i before = LoadLanes(block + at - 1);
-            const __m128i twoBefore = LoadLanes(block + at - 2);
-            const __m128i tensDigit = DigitLanes(before);
-            const __m128i hundredsDigit = _mm_and_si128(DigitLanes(twoBefore), tensDigit);
-            const __m128i units = _mm_sub_epi8(bytes, digitZero);
-            const __m128i tens = _mm_and_si128(_mm_sub_epi8(before, digitZero), tensDigit);
-            const __m128i hundreds =
-                _mm_and_si128(_mm_sub_epi8(twoBefore, digitZero), hundredsDigit);
-            const __m128i twoTens = _mm_add_epi8(tens, tens);
-            const __m128i eightTens = _mm_add_epi8(_mm_add_epi8(twoTens, twoTens),
-                                                   _mm_add_epi8(twoTens, twoTens));
-            const __m128i low = _mm_add_epi8(_mm_add_epi8(eightTens, twoTens), units);
-            if constexpr (Values == VALUES_AS_LEVELS) {
-                StoreLanes(values.low + at, LevelLanes(hundreds, low));
-            } else {
-                StoreLanes(values.low + at, low);
-                StoreLanes(values.hundreds + at, hundreds);
-            }
-            classes.digits |=
-                static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(DigitLanes(bytes))))
-                << at;
-            classes.blanks |=
-                static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(BlankLanes(bytes))))
-                << at;
-        }
-        return classes;
+        const __m128i tensDigit = DigitLanes(lanes.before);
+        const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
+        const __m128i units = _mm_sub_epi8(lanes.bytes, digitZero);
+        const __m128i tens = _mm_and_si128(_mm_sub_epi8(lanes.before, digitZero), tensDigit);
+        const __m128i hundred =
+            _mm_and_si128(_mm_sub_epi8(lanes.twoBefore, digitZero), hundredsDigit);
+        const __m128i twoTens = _mm_add_epi8(tens, tens);
+        const __m128i eightTens =
+            _mm_add_epi8(_mm_add_epi8(twoTens, twoTens), _mm_add_epi8(twoTens, twoTens));
+        StoreLanes(low, _mm_add_epi8(_mm_add_epi8(eightTens, twoTens), units));
+        StoreLanes(hundreds, hundred);
+    }
+
+    static __m128i Blanks(__m128i bytes) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+    }
+};
+
+template <typename Mask>
+struct Sse2Classifier {
+    static constexpr ValueKind kValues = VALUES_SPLIT;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        return ClassifySixteens<Mask, Sse2Lanes>(block, values);
     }
 };
 #endif
 
-// The last digits of numbers among eight bytes, by the mask of those bytes:
-// how many, and at which bytes, packed one to a byte from the lowest; at most
-// four, since a number and its blank take two bytes. Unused places are 0.
-struct EightLasts {
-    uint8_t count;
-    uint8_t at[4];
-};
-
-struct EightLastsTable {
-    EightLasts of[256];
-};
-
-constexpr EightLastsTable MakeEightLastsTable() {
-    EightLastsTable table{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        EightLasts& lasts = table.of[mask];
-        for (unsigned bit = 0; bit < 8; ++bit) {
-            if ((mask >> bit & 1) != 0 && lasts.count < 4) lasts.at[lasts.count++] = static_cast<uint8_t>(bit);
-        }
+#ifdef K32PNM_SSSE3_GROUPS
+// SSSE3's byte shuffle looks sixteen-byte tables up by each lane's low four
+// bits, which for a digit are its value, and gives 0 in lanes whose high bit
+// is set.
+struct Ssse3Lanes {
+    static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t*) {
+        const __m128i tenTimes = _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
+        // Cut to 255 from 3 on: any hundred and tens and units reach it in saturating bytes.
+        const __m128i hundredTimes = _mm_setr_epi8(0, 100, -56, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
+        const __m128i tensDigit = DigitLanes(lanes.before);
+        const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
+        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(tenTimes, lanes.before), tensDigit);
+        const __m128i hundreds =
+            _mm_and_si128(_mm_shuffle_epi8(hundredTimes, lanes.twoBefore), hundredsDigit);
+        const __m128i units = _mm_sub_epi8(lanes.bytes, _mm_set1_epi8('0'));
+        StoreLanes(low, _mm_adds_epu8(_mm_add_epi8(units, tens), hundreds));
     }
-    return table;
-}
 
-constexpr EightLastsTable kEightLasts = MakeEightLastsTable();
+    // The one blank with each low four bits, and 0x80 where none has them: a
+    // lane is a blank where the shuffle gives its own byte back.
+    static __m128i Blanks(__m128i bytes) {
+        const __m128i blankOf = _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128,
+                                              '\t', '\n', -128, -128, '\r', -128, -128);
+        return _mm_cmpeq_epi8(_mm_shuffle_epi8(blankOf, bytes), bytes);
+    }
+};
+
+// The values as levels, and the samples of eight bytes gathered by a shuffle
+// whose control bytes are the group's places: four stored whether there are
+// that many or not; returns the place behind the ones there are.
+template <typename Mask>
+struct Ssse3LevelsClassifier {
+    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
+    }
+
+    static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+        const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
+        const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
+        const uint32_t four =
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
+        std::memcpy(out, &four, sizeof four);
+        return out + eight.count;
+    }
+};
+#endif
 
 // Bytes a block scan may look at behind the cursor: the block and the four
 // bytes that the words classifier's conversion loads at a first digit.
@@ -234,8 +291,9 @@ constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 constexpr unsigned kLookBehind = 2;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
-// as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they have one to three digits and the text up to the
-// blank behind each holds nothing but digits and blanks. Starts where a sample
+// as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
+// have one to three digits and the text up to the blank behind each holds
+// nothing but digits and blanks. Starts where a sample
 // may begin (the byte behind the previous sample's ending byte) and leaves
 // `next` behind the last taken sample's ending blank; returns the new k.
 // Needs kReach bytes behind `next` before `end`, or does nothing.
@@ -271,13 +329,8 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                 last = HighestBit(lasts);
 #pragma GCC unroll 8
                 for (unsigned group = 0; group < kBlockBytes<Mask>; group += 8) {
-                    const EightLasts& eight = kEightLasts.of[(lasts >> group) & 0xFFu];
-                    const uint8_t* const low = values.low + group;
-                    out[0] = low[eight.at[0]];
-                    out[1] = low[eight.at[1]];
-                    out[2] = low[eight.at[2]];
-                    out[3] = low[eight.at[3]];
-                    out += eight.count;
+                    out = Classifier::TakeGroup(out, values.low + group,
+                                                kEightLasts.of[(lasts >> group) & 0xFFu]);
                 }
             } else {
                 do {
@@ -314,17 +367,17 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
-// reads whose levels are the samples cut to 255.
+// reads whose levels are the samples cut to 255 only.
 typedef uint32_t (*ShortSampleScan)(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                     uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortSamplesByWords(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                  uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels);
-uint32_t TakeShortLevelsSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                             uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsSsse3(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                              uint32_t k, uint32_t count, const uint8_t* levels);
 
-// SSE2 where the processor has it, asked once per read.
+// SSE2 and SSSE3 where the processor has them, asked once per read.
 ShortSampleScan ChooseShortSampleScan(bool levelsAreSamples);
 
 }  // namespace textscan

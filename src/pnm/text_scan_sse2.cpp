@@ -1,5 +1,5 @@
-// The SSE2 block scanner. On a 32-bit build this file alone is compiled for
-// SSE2, and it runs only where cpuid has found it.
+// The SSE2 block scanner. On a 32-bit build this file is compiled for SSE2,
+// and it runs only where cpuid has found it.
 #if defined(__i386__) && !defined(__SSE2__)
 #pragma GCC target("sse2")
 #define K32PNM_COMPILED_FOR_SSE2 1
@@ -12,14 +12,7 @@ namespace textscan {
 
 uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels) {
-    return TakeShortSamples<ScanMask, Sse2Classifier<ScanMask, VALUES_SPLIT>>(next, end, row, k,
-                                                                              count, levels);
-}
-
-uint32_t TakeShortLevelsSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                             uint32_t k, uint32_t count, const uint8_t* levels) {
-    return TakeShortSamples<ScanMask, Sse2Classifier<ScanMask, VALUES_AS_LEVELS>>(
-        next, end, row, k, count, levels);
+    return TakeShortSamples<ScanMask, Sse2Classifier<ScanMask>>(next, end, row, k, count, levels);
 }
 
 }  // namespace textscan

@@ -44,15 +44,29 @@ LONG DeliverRows(RasterRead& read, RowFill fill);
 LONG ReadTextRaster(RasterRead& read, const FormatConstants& format);
 LONG ReadBinaryRaster(RasterRead& read, const FormatConstants& format);
 
-// A sample as the host receives it. Computed in Wide: 32 bits hold the product
-// for binary samples, which stay below 65536, and for text samples of up to
-// three digits; longer text samples need 64. An unscaled sample above
+// value * 255 / scaleMax, rounded, for a value no larger than scaleMax. The
+// product fits 32 bits for every maximum up to 2^24 - 1, binary ones
+// included; the quotient of a larger one is found one bit at a time, since a
+// 64-bit division would link the compiler's division routine and its unwind
+// table into the DLL.
+inline BYTE ScaledSample(uint32_t value, uint32_t scaleMax) {
+    if (scaleMax <= 0xFFFFFFFFu / 256) return static_cast<BYTE>((value * 255 + scaleMax / 2) / scaleMax);
+    const uint64_t scaled = uint64_t{value} * 255 + scaleMax / 2;
+    unsigned level = 0;
+    for (unsigned bit = 128; bit != 0; bit >>= 1) {
+        if (uint64_t{level | bit} * scaleMax <= scaled) level |= bit;
+    }
+    return static_cast<BYTE>(level);
+}
+
+// A sample as the host receives it, the value in Wide: 64 bits for text
+// samples of any length, 32 for the others. An unscaled sample above
 // lastLevel is delivered as lastLevel.
 template <typename Wide>
 inline BYTE HostSample(Wide value, uint32_t scaleMax, uint32_t lastLevel) {
     if (scaleMax == 0) return value > lastLevel ? static_cast<BYTE>(lastLevel) : static_cast<BYTE>(value);
     if (value > scaleMax) return 255;
-    return static_cast<BYTE>((value * 255 + scaleMax / 2) / scaleMax);
+    return ScaledSample(static_cast<uint32_t>(value), scaleMax);
 }
 
 #endif

@@ -1,14 +1,17 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
 // classifier and each mask width: every byte value in every lane, numbers at
-// every position of a block, and random texts. (The win32 build's DLL is
-// checked through its imports in read_raster_test.cpp.)
+// every position of a block, and random texts; the SSSE3 scanner where the
+// processor has SSSE3. (The win32 build's DLL is checked through its imports
+// in read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "pnm/text_scan.h"
+#include "ssse3_scanner.h"
 #include "text_reference.h"
 
 namespace {
@@ -18,25 +21,52 @@ using namespace textscan;
 template <typename MaskType, typename ClassifierType>
 struct Scanner {
     typedef MaskType Mask;
-    typedef ClassifierType Classifier;
+    static bool Runs() { return true; }
+    static BlockClasses<Mask> Classify(const uint8_t* block) {
+        BlockValues<Mask> values;
+        return ClassifierType::Classify(block, values);
+    }
+    static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                         uint32_t count, const uint8_t* levels) {
+        return TakeShortSamples<Mask, ClassifierType>(next, end, row, k, count, levels);
+    }
+};
+
+template <typename MaskType>
+struct Ssse3Scanner {
+    typedef MaskType Mask;
+    static bool Runs() { return __builtin_cpu_supports("ssse3"); }
+    static BlockClasses<Mask> Classify(const uint8_t* block) {
+        BlockClasses<Mask> classes{0, 0};
+        ssse3scanner::Classify(block, classes.digits, classes.blanks);
+        return classes;
+    }
+    static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                         uint32_t count, const uint8_t* levels) {
+        return ssse3scanner::Take<Mask>(next, end, row, k, count, levels);
+    }
 };
 
 typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        Scanner<uint64_t, WordClassifier<uint64_t>>,
-                       Scanner<uint32_t, Sse2Classifier<uint32_t, VALUES_SPLIT>>,
-                       Scanner<uint64_t, Sse2Classifier<uint64_t, VALUES_SPLIT>>,
-                       Scanner<uint32_t, Sse2Classifier<uint32_t, VALUES_AS_LEVELS>>,
-                       Scanner<uint64_t, Sse2Classifier<uint64_t, VALUES_AS_LEVELS>>>
+                       Scanner<uint32_t, Sse2Classifier<uint32_t>>,
+                       Scanner<uint64_t, Sse2Classifier<uint64_t>>,
+                       Ssse3Scanner<uint32_t>, Ssse3Scanner<uint64_t>>
     Scanners;
 
 template <typename S>
-class BlockScanner : public testing::Test {};
+class BlockScanner : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!S::Runs()) GTEST_SKIP() << "the processor has no SSSE3";
+    }
+};
 TYPED_TEST_SUITE(BlockScanner, Scanners);
 
 // The text behind look-behind bytes that are no digits, as in the reader's chunk.
 struct Text {
-    explicit Text(const std::string& text) : bytes(kLookBehind, ' ') {
-        bytes.insert(bytes.end(), text.begin(), text.end());
+    explicit Text(const std::string& text) : bytes(kLookBehind + text.size(), ' ') {
+        std::copy(text.begin(), text.end(), bytes.begin() + kLookBehind);
     }
     const uint8_t* begin() const { return bytes.data() + kLookBehind; }
     const uint8_t* end() const { return bytes.data() + bytes.size(); }
@@ -68,8 +98,7 @@ size_t ScanLikeTheReader(const std::string& source, uint32_t count, size_t& stuc
     while (k < count) {
         const uint8_t* next = text.begin() + at;
         const uint32_t before = k;
-        k = TakeShortSamples<typename S::Mask, typename S::Classifier>(next, text.end(), row.data(),
-                                                                     k, count, levels.data());
+        k = S::Take(next, text.end(), row.data(), k, count, levels.data());
         for (uint32_t i = before; i < k; ++i) {
             uint8_t want = 0;
             EXPECT_TRUE(reference::NextSample(source, at, want)) << "sample " << i;
@@ -90,12 +119,11 @@ size_t ScanLikeTheReader(const std::string& source, uint32_t count, size_t& stuc
 TYPED_TEST(BlockScanner, ClassifiesEveryByteInEveryLane) {
     typedef typename TypeParam::Mask Mask;
     constexpr unsigned kBytes = kBlockBytes<Mask>;
-    BlockValues<Mask> values;
     for (unsigned lane = 0; lane < kBytes; ++lane) {
         for (unsigned byte = 0; byte < 256; ++byte) {
             Text text(std::string(kBytes, '#'));
             text.bytes[kLookBehind + lane] = static_cast<uint8_t>(byte);
-            const BlockClasses<Mask> classes = TypeParam::Classifier::Classify(text.begin(), values);
+            const BlockClasses<Mask> classes = TypeParam::Classify(text.begin());
             const Mask bit = Mask{1} << lane;
             ASSERT_EQ(classes.digits, reference::IsDigit(static_cast<unsigned char>(byte)) ? bit : 0)
                 << "byte " << byte << " in lane " << lane;
