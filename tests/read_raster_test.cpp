@@ -84,6 +84,12 @@ const std::vector<RasterCase> kTextCases = {
      {{0, 128, 255, 255}}},
     {"P2SixteenBitText", FMT_PGM, "P2 3 1 65535\n32768 65535 99999999999\n", 1, 0,
      {{128, 255, 255}}},
+    // Rounding at either side of a level, for the largest maxima.
+    {"P2MaxValueOfTwoToThe24thIsScaled", FMT_PGM, "P2 4 1 16777216\n32896 32897 8388607 8388608\n",
+     1, 0, {{0, 1, 127, 128}}},
+    {"P2LargestMaxValueIsScaled", FMT_PGM,
+     "P2 5 1 2147483647\n4210752 4210753 1073741823 1073741824 2147483646\n", 1, 0,
+     {{0, 1, 127, 128, 255}}},
     {"P2WithoutRows", FMT_PGM, "P2 2 0 255\n", 1, 0, {}},
 
     {"P3RedFirst", FMT_PPM, "P3 1 1 255\n255 0 0\n", 1, 0, {{255, 0, 0}}},
