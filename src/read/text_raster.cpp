@@ -86,15 +86,17 @@ inline bool ToUnitStart(Chunk& chunk, ChunkCursor& at) {
 // bits 28 to 31.
 inline unsigned PixelNibble(uint32_t word) { return ((~word & 0x01010101u) * 0x80402010u) >> 28; }
 
-// Eight bytes that are all pixels, as one row byte; false when any of them is
-// another byte.
-inline bool TakeEightPixels(const BYTE* bytes, unsigned& byte) {
+// How many of eight bytes are pixels before the first other byte, 0 to 8; in
+// `byte` the bits of all eight as if they were pixels, the first in bit 7.
+inline unsigned LeadingPixels(const BYTE* bytes, unsigned& byte) {
     const uint32_t first = textscan::LoadWord(bytes);
     const uint32_t second = textscan::LoadWord(bytes + 4);
-    if ((((first & 0xFEFEFEFEu) ^ 0x30303030u) | ((second & 0xFEFEFEFEu) ^ 0x30303030u)) != 0)
-        return false;
     byte = PixelNibble(first) << 4 | PixelNibble(second);
-    return true;
+    const uint32_t firstOthers = (first & 0xFEFEFEFEu) ^ 0x30303030u;
+    const uint32_t secondOthers = (second & 0xFEFEFEFEu) ^ 0x30303030u;
+    if (firstOthers != 0) return static_cast<unsigned>(__builtin_ctz(firstOthers)) / 8;
+    if (secondOthers != 0) return 4 + static_cast<unsigned>(__builtin_ctz(secondOthers)) / 8;
+    return 8;
 }
 
 // Eight pixels each followed by a space, as the module writes them, as one
@@ -114,33 +116,55 @@ inline bool TakeEightSpacedPixels(const BYTE* bytes, unsigned& byte) {
 
 // One byte per pixel: "0" is white and sets its bit, "1" black. The bits are
 // gathered in a register, which holds the pixels of the row byte begun last;
-// eight pixels written together, or each with one space behind it, are taken
-// in one step; the last byte of the row gets its padding bits 0.
+// the pixels up to the next other byte (at most eight, as netpbm writes them
+// between its line ends), or eight each with one space behind it (the
+// module's own layout), are taken in one step; the last byte of the row gets
+// its padding bits 0.
 bool FillBitRow(RasterRead& read) {
     Chunk& chunk = *read.chunk;
     ChunkCursor at = chunk.at;
     BYTE* const row = read.row;
-    const int32_t width = read.width;
+    const uint32_t width = static_cast<uint32_t>(read.width);
     unsigned bits = 0;
-    for (int32_t pixel = 0; pixel < width; ++pixel) {
-        unsigned eight;
-        if (width - pixel >= 8) {
-            // The blank behind the last pixel taken, or a line end.
-            const BYTE* const from = at.next + (pnm::IsSpace(*at.next) ? 1 : 0);
-            const ptrdiff_t left = at.end - from;
-            int taken = 0;
-            if (left >= 8 && TakeEightPixels(from, eight)) {
-                taken = 8;
-            } else if (left >= 16 && TakeEightSpacedPixels(from, eight)) {
-                taken = 16;
+    uint32_t pixel = 0;
+    // The pixels' bits taken so far and `count` more, the first in bit 7 of
+    // `eight`, each row byte stored once it is whole.
+    const auto take = [&](unsigned eight, unsigned count) {
+        const unsigned held = (pixel & 7) + count;
+        bits = bits << count | eight >> (8 - count);
+        if (held >= 8) {
+            row[pixel >> 3] = static_cast<BYTE>(bits >> (held - 8));
+            bits &= (1u << (held - 8)) - 1;
+        }
+        pixel += count;
+    };
+    while (pixel < width) {
+        // The blank behind the last pixel taken, or a line end.
+        const BYTE* const from = at.next + (pnm::IsSpace(*at.next) ? 1 : 0);
+        if (at.end - from >= 16) {
+            unsigned eight;
+            // Each step ends in a branch on what it took, so that the next
+            // one's loads need not wait for the count.
+            if (from[1] == ' ' && width - pixel >= 8 && TakeEightSpacedPixels(from, eight)) {
+                take(eight, 8);
+                at.next = from + 16;
+                continue;
             }
-            if (taken != 0) {
-                const unsigned pending = static_cast<unsigned>(pixel) & 7;
-                bits = bits << 8 | eight;
-                row[pixel >> 3] = static_cast<BYTE>(bits >> pending);
-                bits &= (1u << pending) - 1;
-                at.next = from + taken;
-                pixel += 7;
+            unsigned count = LeadingPixels(from, eight);
+            if (count > width - pixel) count = width - pixel;
+            if (count == 8) {
+                take(eight, 8);
+                at.next = from + 8;
+                continue;
+            }
+            if (count == 1) {
+                take(eight, 1);
+                at.next = from + 1;
+                continue;
+            }
+            if (count != 0) {
+                take(eight, count);
+                at.next = from + count;
                 continue;
             }
         }
@@ -150,11 +174,7 @@ bool FillBitRow(RasterRead& read) {
             REPORT_FAILURE(ERR_READ, kSiteReader);
             return false;
         }
-        bits = bits << 1 | (byte == '0' ? 1u : 0u);
-        if ((pixel & 7) == 7) {
-            row[pixel >> 3] = static_cast<BYTE>(bits);
-            bits = 0;
-        }
+        take(byte == '0' ? 0x80u : 0u, 1);
     }
     if ((width & 7) != 0) row[width >> 3] = static_cast<BYTE>(bits << (8 - (width & 7)));
     chunk.at = at;
