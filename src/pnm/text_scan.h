@@ -18,17 +18,16 @@
 #include <type_traits>
 
 // x86 processors may have SSE2 and SSSE3; a file compiled for them gets their
-// classifiers: for SSE2 all of them on x86-64 and the SSE2 and SSSE3 scanners'
-// alone on a 32-bit build, for SSSE3 the SSSE3 scanner's alone. Those files say
-// so with K32PNM_COMPILED_FOR_SSE2 and K32PNM_COMPILED_FOR_SSSE3.
+// classifiers. The build compiles the SSE2 and SSSE3 scanners' files for
+// them (and every file of an x86-64 build for SSE2).
 #if defined(__i386__) || defined(__x86_64__)
 #define K32PNM_TEXT_SCAN_SSE2 1
 #endif
-#if defined(__SSE2__) || defined(K32PNM_COMPILED_FOR_SSE2)
+#if defined(__SSE2__)
 #define K32PNM_SSE2_CLASSIFIER 1
 #include <emmintrin.h>
 #endif
-#if defined(__SSSE3__) || defined(K32PNM_COMPILED_FOR_SSSE3)
+#if defined(__SSSE3__)
 #define K32PNM_SSSE3_GROUPS 1
 #include <tmmintrin.h>
 #endif

@@ -1,10 +1,5 @@
-// The SSE2 block scanner. On a 32-bit build this file is compiled for SSE2,
-// and it runs only where cpuid has found it.
-#if defined(__i386__) && !defined(__SSE2__)
-#pragma GCC target("sse2")
-#define K32PNM_COMPILED_FOR_SSE2 1
-#endif
-
+// The SSE2 block scanner. On a 32-bit build this file alone is compiled for
+// SSE2 (src/CMakeLists.txt), and it runs only where cpuid has found it.
 #include "pnm/text_scan.h"
 
 #ifdef K32PNM_TEXT_SCAN_SSE2
