@@ -292,9 +292,9 @@ constexpr unsigned kLookBehind = 2;
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
 // have one to three digits and the text up to the blank behind each holds
-// nothing but digits and blanks. Starts where a sample
-// may begin (the byte behind the previous sample's ending byte) and leaves
-// `next` behind the last taken sample's ending blank; returns the new k.
+// nothing but digits and blanks. Starts where a sample may begin (the byte
+// behind the previous sample's ending byte) and leaves `next` behind the last
+// taken sample's ending blank; returns the new k.
 // Needs kReach bytes behind `next` before `end`, or does nothing.
 template <typename Mask, typename Classifier>
 inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8_t* row,
