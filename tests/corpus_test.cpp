@@ -54,7 +54,7 @@ TEST_P(CorpusFileTest, IsAsItsClassSays) {
     FormatId format;
     ASSERT_TRUE(FormatOfMagic(file, &format)) << "no PNM magic";
     ImportResult import = ImportBytes(format, file);
-    bool scanned = import.scan != 0 && import.scan != -1;
+    bool scanned = IsScanRecord(import.scan);
     EXPECT_TRUE(inject::LiveAllocations().empty()) << "the import leaves a block behind";
 
     if (c.kind == "rows" || c.kind == "rows-crlf") {

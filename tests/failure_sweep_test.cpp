@@ -183,7 +183,7 @@ Outcome RunScan(const Operation& op, const Plan& plan) {
     TakeCounts(outcome);
     outcome.reports = Reports();
     outcome.displayContexts = inject::LiveDisplayContexts();
-    if (outcome.result != 0 && outcome.result != -1) {
+    if (IsScanRecord(outcome.result)) {
         HGLOBAL record = reinterpret_cast<HGLOBAL>(outcome.result);
         outcome.lockCount = LockCount(record);
         outcome.record = RecordBytes(record);
@@ -201,7 +201,7 @@ Outcome RunRead(const Operation& op, const Plan& plan) {
     HFILE handle = file.OpenRead();
     LONG_PTR scan = Exports(op.format).GetFileData(handle, 0, 0, 0);
     outcome.displayContexts = inject::LiveDisplayContexts();
-    if (scan == 0 || scan == -1) {
+    if (!IsScanRecord(scan)) {
         ADD_FAILURE() << "the scan refuses the file";
         return outcome;
     }
@@ -410,7 +410,7 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
                     continue;
                 }
                 if (op.stage == Stage::SCAN)
-                    EXPECT_TRUE(have.result != 0 && have.result != -1) << "have " << have.result;
+                    EXPECT_TRUE(IsScanRecord(have.result)) << "have " << have.result;
                 else
                     EXPECT_EQ(have.result, undisturbed.result);
                 EXPECT_TRUE(have.reports.empty());

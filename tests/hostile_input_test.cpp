@@ -85,7 +85,7 @@ TEST_P(HostileInput, EndsCleanly) {
     TempFile file(c.file);
     HFILE handle = file.OpenRead();
     LONG_PTR scan = Exports(c.format).GetFileData(handle, 0, 0, 0);
-    const bool taken = scan != 0 && scan != -1;
+    const bool taken = IsScanRecord(scan);
     ASSERT_EQ(taken ? kRecord : scan, c.wantScan) << "the scan answers " << scan;
 
     LONG read = 0;

@@ -21,7 +21,7 @@ struct Scan {
 Scan ScanFile(FormatId format, const std::string& bytes) {
     TempFile file(bytes);
     LONG_PTR result = Exports(format).GetFileData(file.OpenRead(), 0, 0, 0);
-    if (result == 0 || result == -1) {
+    if (!IsScanRecord(result)) {
         ADD_FAILURE() << "the scan refuses " << bytes;
         return {nullptr, nullptr, 0};
     }

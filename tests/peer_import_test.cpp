@@ -55,7 +55,7 @@ TEST_P(PeerImportFile, RowsAreNetpbmsDecoding) {
     FormatId format;
     ASSERT_TRUE(FormatOfMagic(file, &format)) << "no PNM magic";
     ImportResult import = ImportBytes(format, file);
-    ASSERT_TRUE(import.scan != 0 && import.scan != -1) << "the scan refuses the file";
+    ASSERT_TRUE(IsScanRecord(import.scan)) << "the scan refuses the file";
     EXPECT_EQ(import.read, 1) << "have " << import.read << ", want 1";
     ExpectNoReport();
     EXPECT_EQ(RowDifference(JoinedRows(import.rows), ReadWholeFile(PeerFile(name + ".rows")),

@@ -22,7 +22,7 @@ public:
     Scanned(FormatId format, const std::string& bytes) : format_(format), file_(bytes) {
         handle_ = file_.OpenRead();
         LONG_PTR result = Exports(format).GetFileData(handle_, 0, 0, 0);
-        EXPECT_TRUE(result != 0 && result != -1) << "the scan refuses the file";
+        EXPECT_TRUE(IsScanRecord(result)) << "the scan refuses the file";
         record_ = result != -1 ? reinterpret_cast<HGLOBAL>(result) : nullptr;
         HostDoubles_Reset();
         inject::Reset();

@@ -93,7 +93,7 @@ TEST_P(FailedWrite, LeavesTheRecordForTheNextRead) {
     TempFile file(c.file);
     HFILE handle = file.OpenRead();
     LONG_PTR scan = Exports(c.owner).GetFileData(handle, 0, 0, 0);
-    ASSERT_TRUE(scan != 0 && scan != -1) << "the scan refuses the file";
+    ASSERT_TRUE(IsScanRecord(scan)) << "the scan refuses the file";
     HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
     const std::vector<BYTE> before = RecordBytes(record);
 
@@ -140,7 +140,7 @@ class RecordAcrossCalls : public BenchTest {};
 TEST_F(RecordAcrossCalls, CutRecordNeedsNoLockAfterTheCut) {
     TempFile file("P6 1 2 255\n\x01\x02\x03\x04\x05\x06");
     LONG_PTR scan = Exports(FMT_PPM).GetFileData(file.OpenRead(), 0, 0, 0);
-    ASSERT_TRUE(scan != 0 && scan != -1) << "the scan refuses the file";
+    ASSERT_TRUE(IsScanRecord(scan)) << "the scan refuses the file";
     HGLOBAL record = reinterpret_cast<HGLOBAL>(scan);
 
     HostDoubles_Reset();

@@ -101,7 +101,7 @@ TEST_P(RoundTrip, RowsComeBackAsWritten) {
     ASSERT_EQ(run.result, 1) << "FileWrite: have " << run.result << ", want 1";
 
     ImportResult imported = ImportBytes(variant.format, run.file);
-    ASSERT_TRUE(imported.scan != 0 && imported.scan != -1)
+    ASSERT_TRUE(IsScanRecord(imported.scan))
         << "the scan of \"" << Shown(run.file, 24) << "\": have " << imported.scan
         << ", want a record";
     EXPECT_EQ(imported.read, 1) << "have " << imported.read << ", want 1";

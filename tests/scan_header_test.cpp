@@ -153,7 +153,7 @@ int ExpectScan(const HeaderCase& c) {
 
     EXPECT_NE(result, 0);
     EXPECT_NE(result, -1) << "report code " << (reports.empty() ? 0 : reports[0].code);
-    if (result == 0 || result == -1) return ReportLine();
+    if (!IsScanRecord(result)) return ReportLine();
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result);
     ExpectNoReport();
     EXPECT_EQ(inject::LiveAllocations(), std::vector<HGLOBAL>{record})
@@ -256,7 +256,7 @@ class HeaderScanReads : public BenchTest {};
 TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     TempFile shortHeader("P5 3 2 255\n123456");
     LONG_PTR result = Exports(FMT_PGM).GetFileData(shortHeader.OpenRead(), 0, 0, 0);
-    ASSERT_TRUE(result != 0 && result != -1);
+    ASSERT_TRUE(IsScanRecord(result));
     EXPECT_EQ(inject::Count(Api::Lread), 1);
     EXPECT_EQ(inject::Count(Api::Llseek), 2);
     FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
@@ -264,7 +264,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     inject::Reset();
     TempFile longHeader(WidthBehindWindowFile());
     result = Exports(FMT_PBM).GetFileData(longHeader.OpenRead(), 0, 0, 0);
-    ASSERT_TRUE(result != 0 && result != -1);
+    ASSERT_TRUE(IsScanRecord(result));
     // Bytes 2048 to 2052: "2 2\n" and the first raster byte.
     EXPECT_EQ(inject::Count(Api::Lread), 1 + 1);
     EXPECT_EQ(inject::Count(Api::Llseek), 2 + 1);
@@ -273,7 +273,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     inject::Reset();
     TempFile longComment("P5\n#" + std::string(40000, 'c') + "\n1 1 255\n\x01");
     result = Exports(FMT_PGM).GetFileData(longComment.OpenRead(), 0, 0, 0);
-    ASSERT_TRUE(result != 0 && result != -1);
+    ASSERT_TRUE(IsScanRecord(result));
     // Bytes 2048 to 40013 in three blocks.
     EXPECT_EQ(inject::Count(Api::Lread), 1 + 3);
     EXPECT_EQ(inject::Count(Api::Llseek), 2 + 3);

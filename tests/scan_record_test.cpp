@@ -81,7 +81,7 @@ Scanned Scan(FormatId format, const std::string& file) {
     TempFile temp(file);
     LONG_PTR result = Exports(format).GetFileData(temp.OpenRead(), 0, 0, 0);
     Scanned scanned{nullptr, std::vector<BYTE>(748, 0), 0};
-    if (result == 0 || result == -1) {
+    if (!IsScanRecord(result)) {
         ADD_FAILURE() << "the scan refuses the file";
         return scanned;
     }

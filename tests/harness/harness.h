@@ -30,6 +30,10 @@ struct FormatExports {
     FileWriteFn FileWrite;
 };
 
+// A GetFileData result that is a record: neither 0 (not the format's file)
+// nor -1 (a failure).
+inline bool IsScanRecord(LONG_PTR scan) { return scan != 0 && scan != -1; }
+
 struct ModuleApi {
     LONG(WINAPI* GetFileFmtNum)();
     FormatExports format[kFormatCount];

@@ -63,7 +63,7 @@ ImportResult ImportBytes(FormatId id, const std::string& fileBytes) {
     TempFile file(fileBytes);
     HFILE handle = file.OpenRead();
     result.scan = Exports(id).GetFileData(handle, 0, 0, 0);
-    if (result.scan == 0 || result.scan == -1) return result;
+    if (!IsScanRecord(result.scan)) return result;
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result.scan);
     result.record = RecordBytes(record);
     RowCollector collector;
