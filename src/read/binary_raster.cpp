@@ -61,7 +61,7 @@ LONG ReadBinaryRaster(RasterRead& read, const FormatConstants& format) {
         fill = FillBitRow;
     else if (read.sampleBytes == 2)
         fill = FillWordRow;
-    else if (read.scaleMax != 0 || read.lastLevel < kLargestLevel)
+    else if (!SamplesAreLevels(read))
         fill = FillMappedByteRow;
     return DeliverRows(read, fill);
 }

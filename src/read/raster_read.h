@@ -34,6 +34,12 @@ struct RasterRead {
     Chunk* chunk;           // text rasters only
 };
 
+// Samples that reach the host as they stand, cut to 255 at most: neither
+// scaled nor capped below by a gray palette.
+inline bool SamplesAreLevels(const RasterRead& read) {
+    return read.scaleMax == 0 && read.lastLevel == kLargestLevel;
+}
+
 // Fills the first R bytes of the row buffer; false after a report.
 typedef bool (*RowFill)(RasterRead& read);
 

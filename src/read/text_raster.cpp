@@ -277,8 +277,7 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
     if (format.samplesPerPixel != 0) {
-        chunk.takeShortSamples =
-            textscan::ChooseShortSampleScan(read.scaleMax == 0 && read.lastLevel == 255);
+        chunk.takeShortSamples = textscan::ChooseShortSampleScan(SamplesAreLevels(read));
         for (uint32_t value = 0; value < kShortValues; ++value)
             chunk.levels[value] = SampleLevel(value, read);
         fill = FillSampleRow;
