@@ -88,7 +88,7 @@ check "folder status" "$status" 1
 check "folder message" "$err" "pnmhost: real: this is a folder, not a file"
 
 # Without --to the output's extension names the format; .pnm and no
-# extension keep the input's format, and its variant.
+# extension (a dot-file has none) keep the input's format, and its variant.
 # extension_case OUT WANT-START WANT-SUMMARY
 extension_case() {
     rm -f "$K32PNM_INI"
@@ -102,6 +102,8 @@ extension_case gray.pgm P5 "PGM P5 4 x 1"
 extension_case bw.PBM P4 "PBM P4 4 x 1"
 extension_case same.pnm P6 "PPM P6 4 x 1"
 extension_case noextension P6 "PPM P6 4 x 1"
+# A name that begins with its only dot has no extension.
+extension_case .pgm P6 "PPM P6 4 x 1"
 check "extension pixels" "$(hex gray.pgm)" "$(hex rgb-to-gray.pnm)"
 # A stored setting that chooses the variant is named in the status line.
 run convert rgb-to-gray.in stored.pgm --text
