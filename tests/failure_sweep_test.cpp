@@ -6,7 +6,9 @@
 // left behind, no row or byte that differs from the undisturbed run, the rows
 // delivered before a failed read, and the record as it was handed in (a
 // foreign one still foreign). A seek whose result the module does not examine
-// may fail too: the operation then ends either way, cleanly.
+// may fail too: the operation then ends either way, cleanly. A read behind
+// the scan's window that fails is read again a byte at a time: the scan
+// gives its record as before.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -279,6 +281,12 @@ bool ShortIsHarmless(const Operation& op, Api api, int nth) {
     return op.stage == Stage::READ && TextRaster(op);
 }
 
+// A block behind the scan's window that cannot be read is read again a byte
+// at a time, so a failed read there changes nothing.
+bool FailureIsHarmless(const Operation& op, Api api, int nth) {
+    return op.stage == Stage::SCAN && api == Api::Lread && nth > 1;
+}
+
 // A P4 raster up to 8 pixels wide is read in rows of one byte, which a cut to
 // one byte leaves whole.
 bool OneByteRows(const Operation& op) {
@@ -347,6 +355,19 @@ void ExpectFailed(const Operation& op, const Outcome& want, const Outcome& have,
     }
 }
 
+// A disturbance that changes nothing: the same result, rows and record as the
+// undisturbed run, and no report.
+void ExpectUndisturbed(const Operation& op, const Outcome& want, const Outcome& have) {
+    if (op.stage == Stage::SCAN)
+        EXPECT_TRUE(IsScanRecord(have.result)) << "have " << have.result;
+    else
+        EXPECT_EQ(have.result, want.result);
+    EXPECT_TRUE(have.reports.empty());
+    EXPECT_EQ(have.displayContexts, 0) << "the scan leaves a display context";
+    EXPECT_TRUE(have.rows == want.rows) << "a short fill changes the rows";
+    EXPECT_TRUE(have.record == want.record) << "a short block changes the record";
+}
+
 // A seek whose result is not examined failed: the operation succeeded
 // unreported or failed with one report; either way it ended cleanly.
 void ExpectEndedCleanly(const Operation& op, const Outcome& have) {
@@ -383,7 +404,9 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
             SCOPED_TRACE(std::string(ApiName(api)) + " number " + std::to_string(nth) + " of " +
                          std::to_string(calls) + " fails");
             const Outcome have = RunOnce(op, [=] { inject::FailCall(api, nth); });
-            if (SeekIsExamined(op, api, nth)) {
+            if (FailureIsHarmless(op, api, nth)) {
+                ExpectUndisturbed(op, undisturbed, have);
+            } else if (SeekIsExamined(op, api, nth)) {
                 ExpectFailed(op, undisturbed, have, api, nth, code);
             } else {
                 ExpectEndedCleanly(op, have);
@@ -405,18 +428,10 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
                     else
                         inject::ShortBy(api, nth, 1);
                 });
-                if (!harmless) {
-                    ExpectFailed(op, undisturbed, have, api, nth, code);
-                    continue;
-                }
-                if (op.stage == Stage::SCAN)
-                    EXPECT_TRUE(IsScanRecord(have.result)) << "have " << have.result;
+                if (harmless)
+                    ExpectUndisturbed(op, undisturbed, have);
                 else
-                    EXPECT_EQ(have.result, undisturbed.result);
-                EXPECT_TRUE(have.reports.empty());
-                EXPECT_EQ(have.displayContexts, 0) << "the scan leaves a display context";
-                EXPECT_TRUE(have.rows == undisturbed.rows) << "a short fill changes the rows";
-                EXPECT_TRUE(have.record == undisturbed.record) << "a short block changes the record";
+                    ExpectFailed(op, undisturbed, have, api, nth, code);
             }
         }
     }
@@ -425,6 +440,7 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Operations, FailureSweep, testing::ValuesIn(kOperations),
                          ByCaseName());
+
 
 // The sweep reaches the calls that matter: the row buffer and each fill of a
 // long text raster, the palette of a paletted scan, the resize of a foreign

@@ -90,6 +90,10 @@ const std::vector<RasterCase> kTextCases = {
     {"P2LargestMaxValueIsScaled", FMT_PGM,
      "P2 5 1 2147483647\n4210752 4210753 1073741823 1073741824 2147483646\n", 1, 0,
      {{0, 1, 127, 128, 255}}},
+    // 255 times this maximum is 2^32 - 1: with half of it added, the product
+    // no longer fits 32 bits.
+    {"P2MaxValueAtTheEndOfThirtyTwoBitProducts", FMT_PGM, "P2 1 1 16843009\n16843009\n", 1, 0,
+     {{255}}},
     {"P2WithoutRows", FMT_PGM, "P2 2 0 255\n", 1, 0, {}},
 
     {"P3RedFirst", FMT_PPM, "P3 1 1 255\n255 0 0\n", 1, 0, {{255, 0, 0}}},
@@ -143,6 +147,9 @@ const std::vector<RasterCase> kPaletteIndexCases = {
     {"P5WhiteEntriesAboveTheRamp", FMT_PGM, "P5 4 1 7\n" + RawBytes({7, 8, 15, 255}), 1, 0,
      {{7, 8, 15, 15}}},
     {"P2ZeroMaxValue", FMT_PGM, "P2 4 1 0\n0 7 16 99999\n", 1, 0, {{0, 7, 15, 15}}},
+    // Samples enough for the text readers' block scan, all past the palette.
+    {"P2RowOfFortyPastSixteenEntries", FMT_PGM, "P2 40 1 15\n" + Repeat("16 ", 40), 1, 0,
+     {std::vector<BYTE>(40, 15)}},
     {"P5TwoHundredFiftySixEntries", FMT_PGM, "P5 3 1 17\n" + RawBytes({17, 200, 255}), 1, 0,
      {{17, 200, 255}}},
     {"P2TwoHundredFiftySixEntries", FMT_PGM, "P2 3 1 254\n17 255 300\n", 1, 0,

@@ -1,5 +1,6 @@
 // The header scan: which files a format's GetFileData takes, what it reads from
 // their headers, and how it refuses the others.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +108,11 @@ std::vector<HeaderCase> HeaderCases() {
         Taken("AnyByteEndsANumber", FMT_PBM, "P1 3x2 0 1 0 1 0 1", 3, 2, kNone, 7, 1),
         Taken("LeadingZeros", FMT_PGM, "P2 003 0002 0015\n0", 3, 2, 15, 17, 1),
         Taken("ZeroMaxValue", FMT_PGM, "P5 2 2 0\n" + std::string(4, '\0'), 2, 2, 0, 9, 0),
+        // A PGM sample indexes the palette made for the maximum; a PPM sample
+        // would be scaled by 255 / 0.
+        Refused("P6ZeroMaxValue", FMT_PPM, std::string("P6 1 1 0\n\0\0\0", 12), NOT_THIS_FORMAT,
+                ERR_FORMAT),
+        Refused("P3ZeroMaxValue", FMT_PPM, "P3 1 1 00\n0 0 0\n", NOT_THIS_FORMAT, ERR_FORMAT),
         Taken("TextHeaderWithoutRaster", FMT_PGM, "P2 3 2 15\n  \n", 3, 2, 15, 13, 1),
         Taken("TextHeaderEndsInComment", FMT_PGM, "P2 3 2 15 # last", 3, 2, 15, 16, 1),
         Taken("TextHeaderEndsInTerminator", FMT_PGM, "P2 3 2 15\n", 3, 2, 15, 10, 1),
@@ -201,6 +207,10 @@ std::vector<HeaderCase> LongHeaderCases() {
                 FAILED, ERR_READ),
         Refused("LetterFarBehindTheWindow", FMT_PGM, "P2" + std::string(30000, ' ') + "3 x",
                 NOT_THIS_FORMAT, ERR_FORMAT),
+        // The raster's bytes lie inside the first block behind the window.
+        Taken("BinaryHeaderEndsInTheFirstBlock", FMT_PGM,
+              "P5\n#" + std::string(2100, 'x') + "\n3 2\n255\n" + std::string(6, '\0'), 3, 2, 255,
+              2113, 0),
     };
 }
 
@@ -223,6 +233,89 @@ TEST_P(LongHeader, AnswersTheSameWhereverABlockEnds) {
     }
 }
 
+// What a scan gave the host: its result (a record, 0 or -1), its one report
+// and the record's bytes, palette handle aside.
+struct ScanAnswer {
+    LONG_PTR result;
+    int code;
+    int line;
+    std::vector<BYTE> record;
+    bool operator==(const ScanAnswer& other) const {
+        return result == other.result && code == other.code && line == other.line &&
+               record == other.record;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ScanAnswer& a) {
+    return out << "result " << a.result << ", report " << a.code << " from line " << a.line
+               << ", " << a.record.size() << " record bytes";
+}
+
+// The scan with every read that would bring the byte at `badByte` failing (none
+// when negative), reading at most `fill` bytes at a time behind the window (0:
+// as many as the scan asks for).
+ScanAnswer ScanAroundABadByte(const HeaderCase& c, long badByte, long fill) {
+    HostDoubles_Reset();
+    inject::Reset();
+    TempFile file(c.file);
+    HFILE handle = file.OpenRead();
+    if (badByte >= 0) inject::FailReadsCovering(badByte);
+    if (fill > 0) inject::LimitReads(2, fill);
+    ScanAnswer answer{Exports(c.format).GetFileData(handle, 0, 0, 0), 0, 0, {}};
+    const std::vector<Report> reports = Reports();
+    if (!reports.empty()) {
+        answer.code = reports[0].code;
+        answer.line = reports[0].line;
+    }
+    EXPECT_EQ(reports.size(), IsScanRecord(answer.result) ? 0u : 1u);
+    if (IsScanRecord(answer.result)) {
+        HGLOBAL record = reinterpret_cast<HGLOBAL>(answer.result);
+        answer.result = 1;
+        answer.record = RecordBytes(record);
+        std::fill_n(answer.record.begin() + kPaletteAt, 4, BYTE{0});
+        FreeScannedRecord(record);
+    }
+    EXPECT_TRUE(inject::LiveAllocations().empty()) << "the scan leaves a block behind";
+    return answer;
+}
+
+// The first byte, which fails the window's one read as any byte inside it
+// would, and every byte from the window's last eight on; for a file longer
+// than 4 KiB, the bytes about the window's end, the ends of the blocks behind
+// it and the file's last bytes.
+std::vector<long> BadBytePositions(size_t fileSize) {
+    const long size = static_cast<long>(fileSize);
+    std::vector<long> positions = {0};
+    if (size <= 4096) {
+        for (long at = 2040; at < size; ++at) positions.push_back(at);
+        return positions;
+    }
+    for (long at = 2040; at < 2048 + 64; ++at) positions.push_back(at);
+    for (long end = 2048 + 16384; end < size; end += 16384)
+        for (long at = end - 2; at <= end + 1; ++at) positions.push_back(at);
+    for (long at = size - 4; at < size; ++at) positions.push_back(at);
+    return positions;
+}
+
+// A read that fails where one byte cannot be had: the scan in blocks answers
+// as a scan that reads one byte at a time, and one that reads seven, with the
+// bad byte at every position. The byte-by-byte scan fails exactly where it
+// needs that byte, with ERR_READ; elsewhere it gives the header's record.
+TEST_P(LongHeader, AnswersAsAByteByByteScanWhereverAReadFails) {
+    const HeaderCase& c = GetParam();
+    const ScanAnswer undisturbed = ScanAroundABadByte(c, -1, 0);
+    for (long badByte : BadBytePositions(c.file.size())) {
+        SCOPED_TRACE("every read over byte " + std::to_string(badByte) + " fails");
+        const ScanAnswer byteByByte = ScanAroundABadByte(c, badByte, 1);
+        if (!(byteByByte == undisturbed)) {
+            EXPECT_EQ(byteByByte.result, -1);
+            EXPECT_EQ(byteByByte.code, ERR_READ);
+        }
+        EXPECT_EQ(ScanAroundABadByte(c, badByte, 7), byteByByte) << "seven bytes a read";
+        EXPECT_EQ(ScanAroundABadByte(c, badByte, 0), byteByByte) << "blocks of 16384";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LongHeader, testing::ValuesIn(LongHeaderCases()), ByCaseName());
 
 class HeaderScanSites : public BenchTest {};
@@ -241,6 +334,7 @@ TEST_F(HeaderScanSites, EachFormatFailureHasItsOwnLine) {
         {FMT_PGM, "P9 1 1 1\n"},        {FMT_PGM, "P2 x"},
         {FMT_PGM, "P2 1 x"},            {FMT_PGM, "P2 1 1 x"},
         {FMT_PGM, "P2 1 1 3000000000"}, {FMT_PGM, "P5 1 1 70000\n"},
+        {FMT_PPM, "P6 1 1 0\n"},
     };
     std::set<int> lines;
     for (const auto& [format, bytes] : files) lines.insert(ReportLineOf(format, bytes));
@@ -257,6 +351,16 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     TempFile shortHeader("P5 3 2 255\n123456");
     LONG_PTR result = Exports(FMT_PGM).GetFileData(shortHeader.OpenRead(), 0, 0, 0);
     ASSERT_TRUE(IsScanRecord(result));
+    EXPECT_EQ(inject::Count(Api::Lread), 1);
+    EXPECT_EQ(inject::Count(Api::Llseek), 2);
+    FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
+
+    inject::Reset();
+    // The window ends with the header's line feed at byte 2047.
+    TempFile fullWindow("P5" + std::string(2038, ' ') + "1 1 255\n\x01");
+    result = Exports(FMT_PGM).GetFileData(fullWindow.OpenRead(), 0, 0, 0);
+    ASSERT_TRUE(IsScanRecord(result));
+    EXPECT_EQ(RecordField32(reinterpret_cast<HGLOBAL>(result), kDataOffsetAt[FMT_PGM]), 2048);
     EXPECT_EQ(inject::Count(Api::Lread), 1);
     EXPECT_EQ(inject::Count(Api::Llseek), 2);
     FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));

@@ -38,6 +38,11 @@ extern "C" UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {
     PosixHookAnswer answer = AskHook(PosixCall::Lread);
     if (answer.fail) return kTransferError;
     size_t wanted = Capped(bytes, answer);
+    if (answer.failAtOffset) {
+        off_t at = lseek(file, 0, SEEK_CUR);
+        if (at >= 0 && at <= answer.offset && answer.offset - at < static_cast<off_t>(wanted))
+            return kTransferError;
+    }
     size_t done = 0;
     while (done < wanted) {
         ssize_t got = read(file, static_cast<char*>(buffer) + done, wanted - done);

@@ -42,22 +42,30 @@ constexpr UINT kHeaderBlockSize = 16384;
 
 struct HeaderBlock {
     HFILE file;
+    UINT fill;  // bytes asked for at a time
     uint8_t bytes[kHeaderBlockSize];
 };
 
 // A block read from the position asked for holds a byte there exactly when a
-// one-byte read there would give one.
+// one-byte read there would give one. A block that cannot be read may still
+// hold the bytes the header needs, ahead of one that cannot be had (a bad
+// sector behind the header's end): from then on the header is read a byte at
+// a time, so the scan fails only where a byte-by-byte scan would.
 bool GetHeaderBytes(void* context, int32_t position, const uint8_t** bytes, int32_t* count) {
     HeaderBlock& block = *static_cast<HeaderBlock*>(context);
-    _llseek(block.file, position, FILE_BEGIN);
-    UINT read = _lread(block.file, block.bytes, kHeaderBlockSize);
-    if (read == 0 || read == static_cast<UINT>(HFILE_ERROR)) {
-        REPORT_FAILURE(ERR_READ, kSiteScan);
-        return false;
+    for (;;) {
+        _llseek(block.file, position, FILE_BEGIN);
+        const UINT read = _lread(block.file, block.bytes, block.fill);
+        if (read != 0 && read != static_cast<UINT>(HFILE_ERROR)) {
+            *bytes = block.bytes;
+            *count = static_cast<int32_t>(read);
+            return true;
+        }
+        if (read == 0 || block.fill == 1) break;
+        block.fill = 1;
     }
-    *bytes = block.bytes;
-    *count = static_cast<int32_t>(read);
-    return true;
+    REPORT_FAILURE(ERR_READ, kSiteScan);
+    return false;
 }
 
 // Each kind of malformed header is reported from its own line.
@@ -158,10 +166,17 @@ LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
 
     HeaderBlock block;
     block.file = file;
+    block.fill = kHeaderBlockSize;
     pnm::HeaderSource source{window, length, size, GetHeaderBytes, &block};
     pnm::HeaderFields header{};
     pnm::HeaderOutcome outcome = pnm::ParseHeader(source, format.headerNumbers, binary, &header);
     if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);
+    // A PGM sample indexes the gray palette made for its maximum, where 0 is
+    // black; an RGB sample would be scaled by 255 / 0.
+    if (format.headerNumbers == 3 && format.palette == PALETTE_NONE && header.maxValue == 0) {
+        REPORT_FAILURE(ERR_FORMAT, kSiteScan);
+        return kNotThisFormat;
+    }
 
     StoreHeaderFields(record.data(), format, text, header);
     StoreResolution(record.data());

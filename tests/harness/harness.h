@@ -64,6 +64,13 @@ void FailCall(Api api, int nth);
 void ShortCall(Api api, int nth, long bytes);
 // The nth _lread or _lwrite transfers `missing` bytes fewer than it asks for.
 void ShortBy(Api api, int nth, long missing);
+// Until Reset, every _lread from the nth on transfers at most `bytes` bytes,
+// as if the file came in pieces of that size from there.
+void LimitReads(int nth, long bytes);
+// Until Reset, every _lread whose range, from the file position over the
+// bytes it may transfer (after the limit above), holds `offset` fails, as
+// over a bad sector.
+void FailReadsCovering(long offset);
 // Blocks the module allocated (GlobalAlloc) since Reset that nobody has freed.
 std::vector<HGLOBAL> LiveAllocations();
 // Display contexts made (CreateICA) since Reset and not deleted (DeleteDC).

@@ -21,6 +21,9 @@ struct PosixHookAnswer {
     bool fail;   // the call fails as Windows would (null handle, HFILE_ERROR, ...)
     long limit;    // _lread/_lwrite: transfer at most this many bytes; negative for no limit
     long missing;  // _lread/_lwrite: transfer this many bytes fewer than asked (at least 0)
+    bool failAtOffset;  // _lread: fail when its range, from the file position over the
+                        // bytes it may transfer, holds `offset`
+    long offset;        // a file offset, as for a bad sector
 };
 
 typedef PosixHookAnswer (*PosixHook)(PosixCall call);

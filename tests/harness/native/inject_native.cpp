@@ -35,6 +35,9 @@ struct InjectionState {
     std::mutex mutex;
     int counts[kApiCount] = {};
     std::vector<Plan> plans;
+    int limitFrom = 0;     // the first _lread the limit applies to
+    long readLimit = -1;   // negative for none
+    long badOffset = -1;   // every _lread over it fails; negative for none
     std::vector<HGLOBAL> live;  // the module's blocks, in the order allocated
     int displayContexts = 0;    // live in the layer at Reset
 };
@@ -47,7 +50,7 @@ InjectionState& State() {
 thread_local bool inModule = false;
 
 PosixHookAnswer Answer(PosixCall call) {
-    PosixHookAnswer answer{false, -1, 0};
+    PosixHookAnswer answer{false, -1, 0, false, 0};
     if (!inModule) return answer;
     InjectionState& state = State();
     std::lock_guard<std::mutex> guard(state.mutex);
@@ -55,6 +58,15 @@ PosixHookAnswer Answer(PosixCall call) {
     int nth = ++state.counts[static_cast<int>(call)];
     for (const Plan& plan : state.plans) {
         if (plan.api == api && plan.nth == nth) answer = plan.answer;
+    }
+    if (api == Api::Lread) {
+        if (state.readLimit >= 0 && nth >= state.limitFrom &&
+            (answer.limit < 0 || answer.limit > state.readLimit))
+            answer.limit = state.readLimit;
+        if (state.badOffset >= 0) {
+            answer.failAtOffset = true;
+            answer.offset = state.badOffset;
+        }
     }
     return answer;
 }
@@ -100,6 +112,8 @@ void Reset() {
     std::lock_guard<std::mutex> guard(state.mutex);
     std::fill(std::begin(state.counts), std::end(state.counts), 0);
     state.plans.clear();
+    state.readLimit = -1;
+    state.badOffset = -1;
     state.live.clear();
     state.displayContexts = PosixLiveDisplayContexts();
 }
@@ -110,12 +124,25 @@ int Count(Api api) {
     return state.counts[static_cast<int>(api)];
 }
 
-void FailCall(Api api, int nth) { AddPlan(api, nth, PosixHookAnswer{true, -1, 0}); }
+void FailCall(Api api, int nth) { AddPlan(api, nth, PosixHookAnswer{true, -1, 0, false, 0}); }
 
-void ShortCall(Api api, int nth, long bytes) { AddPlan(api, nth, PosixHookAnswer{false, bytes, 0}); }
+void ShortCall(Api api, int nth, long bytes) { AddPlan(api, nth, PosixHookAnswer{false, bytes, 0, false, 0}); }
 
 void ShortBy(Api api, int nth, long missing) {
-    AddPlan(api, nth, PosixHookAnswer{false, -1, missing});
+    AddPlan(api, nth, PosixHookAnswer{false, -1, missing, false, 0});
+}
+
+void LimitReads(int nth, long bytes) {
+    InjectionState& state = State();
+    std::lock_guard<std::mutex> guard(state.mutex);
+    state.limitFrom = nth;
+    state.readLimit = bytes;
+}
+
+void FailReadsCovering(long offset) {
+    InjectionState& state = State();
+    std::lock_guard<std::mutex> guard(state.mutex);
+    state.badOffset = offset;
 }
 
 std::vector<HGLOBAL> LiveAllocations() {

@@ -22,6 +22,9 @@ struct Plan {
 struct InjectState {
     int counts[kApiCount] = {};
     Plan plans[kApiCount];
+    int limitFrom = 0;    // the first _lread the limit applies to
+    long readLimit = -1;  // negative for none
+    long badOffset = -1;  // every _lread over it fails; negative for none
     std::vector<HGLOBAL> live;
     std::vector<HDC> displayContexts;  // made by the module and not deleted
 };
@@ -93,7 +96,16 @@ HPALETTE WINAPI HookCreatePalette(const LOGPALETTE* description) {
 
 UINT WINAPI HookLread(HFILE file, LPVOID buffer, UINT bytes) {
     if (Fails(Api::Lread)) return static_cast<UINT>(HFILE_ERROR);
-    return realLread(file, buffer, Allowed(Api::Lread, bytes));
+    UINT allowed = Allowed(Api::Lread, bytes);
+    if (state.readLimit >= 0 && state.counts[static_cast<int>(Api::Lread)] >= state.limitFrom &&
+        static_cast<UINT>(state.readLimit) < allowed)
+        allowed = static_cast<UINT>(state.readLimit);
+    if (state.badOffset >= 0) {
+        LONG at = realLlseek(file, 0, FILE_CURRENT);
+        if (at >= 0 && at <= state.badOffset && state.badOffset - at < static_cast<long>(allowed))
+            return static_cast<UINT>(HFILE_ERROR);
+    }
+    return realLread(file, buffer, allowed);
 }
 
 UINT WINAPI HookLwrite(HFILE file, LPCCH buffer, UINT bytes) {
@@ -180,6 +192,13 @@ void ShortBy(Api api, int nth, long missing) {
     plan.shortBytes = -1;
     plan.shortMissing = missing;
 }
+
+void LimitReads(int nth, long bytes) {
+    state.limitFrom = nth;
+    state.readLimit = bytes;
+}
+
+void FailReadsCovering(long offset) { state.badOffset = offset; }
 
 int LiveDisplayContexts() { return static_cast<int>(state.displayContexts.size()); }
 
