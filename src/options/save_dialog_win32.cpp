@@ -112,11 +112,12 @@ LONG ShowSaveOptions(HWND owner, HGLOBAL fileData, const FormatConstants& format
     DialogState& state = dialogState[format.id];
     state.dialogAsciiType = own ? filedata::AsciiType(record.data()) : ReadAsciiTypeSetting(format);
 
-    // Only a directory that was saved whole is made current again.
+    // The dialog leaves the directory current that it found: where that
+    // cannot be saved whole, it runs there instead of in the module's.
     char savedDirectory[kPathSize] = {};
     const DWORD savedLength = GetCurrentDirectoryA(kPathSize, savedDirectory);
     const bool saved = savedLength > 0 && savedLength < kPathSize;
-    EnterModuleDirectory();
+    if (saved) EnterModuleDirectory();
     INT_PTR result = DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(format.dialogId), owner,
                                      kDialogProcs[format.id], 0);
     if (saved) SetCurrentDirectoryA(savedDirectory);

@@ -168,12 +168,13 @@ std::vector<std::string> DirectoryCallsFake::made;
 struct SaveCase {
     const char* name;
     DirectoryCallsFake::Answer answer;
-    bool wantRestored;
+    bool wantSaved;
 };
 
-// Only a directory that was saved is made current again; when none was, the
-// dialog leaves the module's directory current.
-TEST_F(DirectoryTest, RestoresOnlyWhatItSaved) {
+// The dialog switches to the module's directory only when it could save the
+// caller's, which it then makes current again; otherwise it runs in the
+// caller's directory. Either way the caller's is current afterwards.
+TEST_F(DirectoryTest, SwitchesOnlyWhenItSavedTheCallersDirectory) {
     ImportOverride get("GetCurrentDirectoryA",
                        reinterpret_cast<void*>(DirectoryCallsFake::GetCurrentDirectory));
     ImportOverride set("SetCurrentDirectoryA",
@@ -196,14 +197,17 @@ TEST_F(DirectoryTest, RestoresOnlyWhatItSaved) {
         DirectoryCallsFake::answer = c.answer;
         DirectoryCallsFake::made.clear();
         HGLOBAL record = OwnRecord(FMT_PGM, 0);
+        std::string during;
         SessionOutcome outcome = RunSaveOptions(FMT_PGM, record, [&](DialogUser& user) {
+            during = CurrentDirectory();
             user.Click(IDC_CANCEL);
         });
         ExpectCleanSession(outcome, record);
-        std::vector<std::string> want = {ProgramDirectory()};
-        if (c.wantRestored) want.push_back(startDirectory_);
+        std::vector<std::string> want;
+        if (c.wantSaved) want = {ProgramDirectory(), startDirectory_};
         EXPECT_EQ(DirectoryCallsFake::made, want);
-        EXPECT_EQ(CurrentDirectory(), c.wantRestored ? startDirectory_ : ProgramDirectory());
+        EXPECT_EQ(during, c.wantSaved ? ProgramDirectory() : startDirectory_);
+        EXPECT_EQ(CurrentDirectory(), startDirectory_);
         FreeHostRecord(record);
     }
     SetCurrentDirectoryA(startDirectory_.c_str());
