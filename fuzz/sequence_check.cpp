@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contract.h"
@@ -115,6 +116,13 @@ void Put16(Bytes& record, uint32_t offset, uint16_t value) {
 // A format's own record: its signature, in a block that holds the whole record.
 bool IsOwn(const FormatConstants& format, const Bytes& record) {
     return record.size() >= kRecordSize[format.id] &&
+           static_cast<uint32_t>(Field32(record, kSignatureAt)) == kSignature[format.id];
+}
+
+// The format's signature in a block that holds asciiType: FileWrite takes the
+// variant from it, even where the block is too short to be the format's own.
+bool NamesItsVariant(const FormatConstants& format, const Bytes& record) {
+    return record.size() >= kAsciiTypeAt + 4 &&
            static_cast<uint32_t>(Field32(record, kSignatureAt)) == kSignature[format.id];
 }
 
@@ -250,21 +258,30 @@ std::string WrittenHeader(const FormatConstants& format, bool text, int32_t widt
     return header;
 }
 
-Bytes WrittenRecord(const FormatConstants& format, Bytes record, bool own, bool text,
-                    int32_t headerLength) {
+// The record as the host finds it while it hands over the rows: a short
+// foreign record grown, a foreign one's privateSize, maxValue and dataOffset;
+// a longer one keeps its size until the file is complete.
+Bytes RecordDuringRows(const FormatConstants& format, Bytes record, bool own, int32_t headerLength) {
     if (!own) {
-        record.resize(kRecordSize[format.id], 0);
+        if (record.size() < kRecordSize[format.id]) record.resize(kRecordSize[format.id], 0);
         Put32(record, kPrivateSizeAt, kPrivateSize[format.id]);
     }
     if (format.id != FMT_PBM) Put32(record, kMaxValueAt, 255);
     Put32(record, kDataOffsetAt[format.id], headerLength);
+    return record;
+}
+
+Bytes WrittenRecord(const FormatConstants& format, Bytes record, bool own, bool keptVariant,
+                    bool text, int32_t headerLength) {
+    record = RecordDuringRows(format, std::move(record), own, headerLength);
+    if (!own) record.resize(kRecordSize[format.id], 0);
     Put32(record, kWrittenAt, 1);
     for (uint32_t offset : kClearedOnWrite) Put32(record, offset, 0);
     Put16(record, kClearedWordAt, 0);
     if (!own) {
         Put32(record, kSignatureAt, static_cast<int32_t>(kSignature[format.id]));
         Put16(record, kPrivateVersionAt, kPrivateVersion);
-        Put32(record, kAsciiTypeAt, text ? 1 : 0);
+        if (!keptVariant) Put32(record, kAsciiTypeAt, text ? 1 : 0);
     }
     return record;
 }
@@ -293,8 +310,12 @@ void Write(Pool& pool, ByteSource& source) {
     const uint32_t seed = source.Next();
     if (slot.handle == nullptr) return;
     const Bytes before = slot.model;
-    const int32_t width = Field32(before, kWidthAt);
-    const int32_t height = Field32(before, kHeightAt);
+    // The writers read width and height from the record as it grows, with
+    // zero bytes behind a block that ends inside them.
+    Bytes grown = before;
+    if (grown.size() < kRecordSize[format.id]) grown.resize(kRecordSize[format.id], 0);
+    const int32_t width = Field32(grown, kWidthAt);
+    const int32_t height = Field32(grown, kHeightAt);
     if (width < 0 || width > kWriteWidthLimit || height > kWriteHeightLimit) return;
 
     std::vector<std::vector<BYTE>> rows(static_cast<size_t>(height > 0 ? height : 0));
@@ -304,13 +325,24 @@ void Write(Pool& pool, ByteSource& source) {
         for (size_t i = 0; i < rowBytes; ++i) rows[r][i] = static_cast<BYTE>(seed * 31 + r * 7 + i * 13);
     }
 
+    const bool own = IsOwn(format, before);
+    const bool keptVariant = NamesItsVariant(format, before);
+    // The header's length is the same for both variants.
+    const int32_t headerLength = static_cast<int32_t>(WrittenHeader(format, false, width, height).size());
+    const Bytes duringRows = RecordDuringRows(format, before, own, headerLength);
+
     BeginCall();
     TempFile file;
     HFILE handle = file.OpenReadWrite();
     injection.Apply();
     RowSupplier supplier;
     supplier.rows = rows;
-    supplier.stop = [stop](LONG row) -> LONG_PTR { return row == stop.row ? stop.answer : 1; };
+    HGLOBAL record = slot.handle;
+    supplier.stop = [stop, record, &duringRows](LONG row) -> LONG_PTR {
+        Require(RecordBytes(record) == duringRows,
+                "while it hands over the rows the host finds the fields set before them");
+        return row == stop.row ? stop.answer : 1;
+    };
     const LONG result = ExportRows(format.id, handle, slot.handle, supplier);
     file.Close();
     const std::string written = file.Bytes();
@@ -332,14 +364,15 @@ void Write(Pool& pool, ByteSource& source) {
     }
 
     Require(reports.empty(), "a completed write reports nothing");
-    const bool own = IsOwn(format, before);
     const bool text = written.compare(0, 2, kTextMagics[format.id]) == 0;
     Require(text || written.compare(0, 2, kBinaryMagics[format.id]) == 0,
             "the file begins with the format's magic");
-    if (own) Require(text == (Field32(before, kAsciiTypeAt) != 0), "an own record chooses the variant");
+    if (keptVariant)
+        Require(text == (Field32(before, kAsciiTypeAt) != 0),
+                "a record under the format's signature chooses the variant");
     const std::string header = WrittenHeader(format, text, width, height);
     Require(written.compare(0, header.size(), header) == 0, "the file begins with the header");
-    slot.model = WrittenRecord(format, before, own, text, static_cast<int32_t>(header.size()));
+    slot.model = WrittenRecord(format, before, own, keptVariant, text, headerLength);
     Require(after == slot.model, "a completed write leaves the record its fields say");
     CheckPool(pool, nullptr);
 

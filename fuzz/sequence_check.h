@@ -14,7 +14,8 @@
 //
 // After every step: one report for each failure and none for a success,
 // nothing allocated or locked left behind, no display context live, and
-// every record byte for byte as the host's model of it says. A record that a
+// every record byte for byte as the host's model of it says; during a
+// write's rows, the written record as the model says it stands then. A record that a
 // format takes as its own (its signature, and a block that holds the whole
 // record) is read by that format as exactly the rows it describes in the file
 // (see described_rows.h), or fails cleanly; any other record is refused.

@@ -148,6 +148,8 @@ const std::vector<Operation> kOperations = {
     Write("WriteForeignPpm", FMT_PPM, 0, 2, 2, kForeignSize),
     // Cut to PBM's 744 bytes once the file is written.
     Write("WriteForeignLongerPbm", FMT_PBM, 0, 9, 2, 758),
+    // Resized to the size it has once the file is written.
+    Write("WriteForeignOfTheSizePgm", FMT_PGM, 0, 3, 2, 748),
 };
 
 // What one run of an operation left.
@@ -441,6 +443,43 @@ TEST_P(FailureSweep, EveryCallFailingInTurn) {
 INSTANTIATE_TEST_SUITE_P(Operations, FailureSweep, testing::ValuesIn(kOperations),
                          ByCaseName());
 
+std::vector<Operation> ForeignWrites() {
+    std::vector<Operation> writes;
+    for (const Operation& op : kOperations)
+        if (op.foreignSize != 0) writes.push_back(op);
+    return writes;
+}
+
+// A resize that fails, and with it any lock the module asks for behind it: the
+// record still comes back as it was handed in, since giving it back needs no
+// lock that can fail then.
+class FailedResizeAndLock : public BenchTest, public testing::WithParamInterface<Operation> {};
+
+TEST_P(FailedResizeAndLock, LeaveTheRecordAsHandedIn) {
+    const Operation& op = GetParam();
+    const Outcome undisturbed = RunOnce(op, [] {});
+    const int resizes = undisturbed.counts[static_cast<int>(Api::GlobalReAlloc)];
+    const int locks = undisturbed.counts[static_cast<int>(Api::GlobalLock)];
+    ASSERT_GT(resizes, 0);
+    for (int resize = 1; resize <= resizes; ++resize) {
+        for (int lock = 1; lock <= locks + 1; ++lock) {
+            SCOPED_TRACE("GlobalReAlloc number " + std::to_string(resize) + " and GlobalLock number " +
+                         std::to_string(lock) + " fail");
+            const Outcome have = RunOnce(op, [=] {
+                inject::FailCall(Api::GlobalReAlloc, resize);
+                inject::FailCall(Api::GlobalLock, lock);
+            });
+            EXPECT_EQ(have.result, 0) << "have " << have.result << ", want 0";
+            ExpectOneReport(ERR_MEMORY, UNIT_WRITE, 2);
+            ExpectCleanEnd(undisturbed, have);
+            EXPECT_TRUE(have.asHandedIn) << "a failed write changes the record";
+            EXPECT_TRUE(have.stillForeign) << "a failed write stamps the record as its own";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FailedResizeAndLock, testing::ValuesIn(ForeignWrites()),
+                         ByCaseName());
 
 // The sweep reaches the calls that matter: the row buffer and each fill of a
 // long text raster, the palette of a paletted scan, the resize of a foreign

@@ -84,6 +84,10 @@ const FailedWriteCase kFailedWrites[] = {
     {"PPM record to PBM FileWrite, the cut after the write fails", FMT_PPM,
      "P6 1 2 255\n\x01\x02\x03\x04\x05\x06", FMT_PBM, {{0x80}, {0x00}}, Api::GlobalReAlloc, 1, 0,
      -1, 0, ERR_MEMORY, 2, 748, "P4\n1 2\n\x7F\xFF", {{1, 2, 3}, {4, 5, 6}}},
+    // A foreign record of the format's size is resized once the file is complete too.
+    {"PPM record to PGM FileWrite, the resize after the write fails", FMT_PPM,
+     "P6 1 2 255\n\x01\x02\x03\x04\x05\x06", FMT_PGM, {{7}, {8}}, Api::GlobalReAlloc, 1, 0, -1, 0,
+     ERR_MEMORY, 2, 748, "P5\n1 2\n255\n\x07\x08", {{1, 2, 3}, {4, 5, 6}}},
 };
 
 class FailedWrite : public BenchTest, public testing::WithParamInterface<FailedWriteCase> {};
@@ -223,15 +227,18 @@ struct ShortRecordCase {
 std::ostream& operator<<(std::ostream& out, const ShortRecordCase& c) { return out << c.name; }
 
 // Short of the format's whole record (744 PBM, 748 PGM and PPM), whatever the
-// signature says.
+// signature says. From 740 bytes on the block holds asciiType (736 to 739).
 const ShortRecordCase kShortRecords[] = {
     {"16 bytes to PBM", FMT_PBM, 16, nullptr},
     {"16 bytes to PGM", FMT_PGM, 16, nullptr},
     {"16 bytes to PPM", FMT_PPM, 16, nullptr},
     {"733 bytes, PGMF cut by the block's end", FMT_PGM, 733, "PGMF"},
     {"736 bytes with PGMF", FMT_PGM, 736, "PGMF"},
+    {"739 bytes with PGMF, asciiType cut by the block's end", FMT_PGM, 739, "PGMF"},
     {"743 bytes with PBMF", FMT_PBM, 743, "PBMF"},
+    {"744 bytes with PGMF", FMT_PGM, 744, "PGMF"},
     {"747 bytes with PPMF", FMT_PPM, 747, "PPMF"},
+    {"744 bytes with PPMF to PGM", FMT_PGM, 744, "PPMF"},
 };
 
 class ShortRecord : public BenchTest, public testing::WithParamInterface<ShortRecordCase> {};
@@ -260,7 +267,9 @@ void Put32(std::vector<BYTE>& bytes, uint32_t offset, int32_t value) {
 
 // A short record is adopted as any foreign one: grown to the format's size,
 // written in the stored variant (binary here), then the format's own; the
-// file it describes reads back as written.
+// file it describes reads back as written. One that carries the format's
+// signature and holds its asciiType (the pattern's, not 0) keeps that
+// variant, and its asciiType.
 TEST_P(ShortRecord, IsAdoptedByFileWrite) {
     const ShortRecordCase& c = GetParam();
     TempFile ini;
@@ -268,6 +277,8 @@ TEST_P(ShortRecord, IsAdoptedByFileWrite) {
     HGLOBAL record = PatternRecord(c.size, c.signature, 2, 2);
     const std::vector<BYTE> before = RecordBytes(record);
     const bool sized = c.size >= 600;  // else width and height are the grown zeros
+    const bool keepsVariant = c.signature != nullptr && c.size >= kAsciiTypeAt + 4 &&
+                              std::memcmp(c.signature, &kSignature[c.format], 4) == 0;
     Rows rows;
     if (sized) rows = FilledRows(c.format, 2, 2, 0x3C);
     write_support::ExportRun run = write_support::RunExport(c.format, record, rows);
@@ -275,7 +286,8 @@ TEST_P(ShortRecord, IsAdoptedByFileWrite) {
     ExpectNoReport();
     EXPECT_EQ(inject::Count(Api::GlobalReAlloc), 1);
     const bool hasMaxValue = c.format != FMT_PBM;
-    const std::string header = std::string(kBinaryMagics[c.format]) +
+    const char* const magic = keepsVariant ? kTextMagics[c.format] : kBinaryMagics[c.format];
+    const std::string header = std::string(magic) +
                                (sized ? "\n2 2\n" : "\n0 0\n") + (hasMaxValue ? "255\n" : "");
     EXPECT_EQ(run.file.compare(0, header.size(), header), 0)
         << "have \"" << Shown(run.file) << "\", want it to begin \"" << Shown(header) << "\"";
@@ -291,7 +303,7 @@ TEST_P(ShortRecord, IsAdoptedByFileWrite) {
     Put32(want, kSignatureAt, static_cast<int32_t>(kSignature[c.format]));
     want[kPrivateVersionAt] = kPrivateVersion & 0xFF;
     want[kPrivateVersionAt + 1] = kPrivateVersion >> 8;
-    Put32(want, kAsciiTypeAt, 0);
+    if (!keepsVariant) Put32(want, kAsciiTypeAt, 0);
     EXPECT_EQ(FirstDifference(RecordBytes(record), want), "");
 
     HostDoubles_Reset();

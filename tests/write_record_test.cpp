@@ -1,6 +1,7 @@
 // What FileWrite does with the host's FileData record: own records keep their
 // variant and size, foreign ones are adopted and take the stored setting, the
 // bookkeeping of a completed write, and records after a failure.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,84 @@ TEST_P(OwnAndForeignRecord, IsWrittenAndMarked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, OwnAndForeignRecord, testing::ValuesIn(kRecordCases),
+                         ByCaseName());
+
+// What the host finds in its record while it hands over the rows: maxValue
+// 255 from before the header on, dataOffset from behind it, a foreign
+// record's privateSize, and the size a short record grew to; a longer one
+// keeps its size until the file is complete. Every other byte is as handed
+// in, and a write the host stops gives the replaced bytes back.
+struct DuringCase {
+    const char* name;
+    FormatId format;
+    size_t size;
+    bool own;
+    int32_t maxValue;    // at 740 before the write
+    int32_t dataOffset;  // before the write
+    LONG stopRow;        // the host stops here with 0; -1 for never
+    size_t wantSize;     // during the rows
+    int32_t wantDataOffset;
+};
+
+std::ostream& operator<<(std::ostream& out, const DuringCase& c) { return out << c.name; }
+
+const DuringCase kDuringCases[] = {
+    {"own P5 record of maxValue 65535", FMT_PGM, 748, true, 65535, 13, -1, 748, 11},
+    {"own PBM record, host stops", FMT_PBM, 744, true, 0, 9, 1, 744, 7},
+    {"own PPM record as the dialog grew it, host stops", FMT_PPM, 758, true, 15, 40, 2, 758, 11},
+    {"foreign 758 bytes to PGM", FMT_PGM, 758, false, 1000, 30, -1, 758, 11},
+    {"foreign 758 bytes to PBM, host stops", FMT_PBM, 758, false, 0, 30, 1, 758, 7},
+    {"foreign 748 bytes to PPM, host stops", FMT_PPM, 748, false, 7, 20, 0, 748, 11},
+    {"foreign 740 bytes to PPM grows, host stops", FMT_PPM, 740, false, 0, 0, 2, 748, 11},
+};
+
+class RecordDuringTheRows : public BenchTest, public testing::WithParamInterface<DuringCase> {};
+
+TEST_P(RecordDuringTheRows, HoldsTheFieldsSetBeforeThem) {
+    const DuringCase& c = GetParam();
+    TempFile ini(AbsentFile{});
+    HostDoubles_SetIniPath(ini.path().c_str());
+    const uint32_t signature = c.own ? kSignature[c.format] : kForeignSignature;
+    HGLOBAL record = PatternRecord(c.size, signature, 0, 3, 4);
+    if (c.size >= kMaxValueAt + 4 && c.format != FMT_PBM) SetRecordField32(record, kMaxValueAt, c.maxValue);
+    if (c.size >= kDataOffsetAt[c.format] + 4)
+        SetRecordField32(record, kDataOffsetAt[c.format], c.dataOffset);
+    const std::vector<BYTE> before = RecordBytes(record);
+    std::vector<std::vector<BYTE>> seen;
+    const LONG stopRow = c.stopRow;
+    write_support::ExportRun run = write_support::RunExport(
+        c.format, record, Rows(4, std::vector<BYTE>(9, 0x42)), [&](LONG row) -> LONG_PTR {
+            seen.push_back(RecordBytes(record));
+            return row == stopRow ? 0 : 1;
+        });
+
+    std::vector<BYTE> want = before;
+    want.resize(c.wantSize, 0);
+    if (!c.own) Put32(want, kPrivateSizeAt, static_cast<uint32_t>(kPrivateSize[c.format]));
+    if (c.format != FMT_PBM) Put32(want, kMaxValueAt, 255);
+    Put32(want, kDataOffsetAt[c.format], static_cast<uint32_t>(c.wantDataOffset));
+    const size_t wantRows = c.stopRow >= 0 ? static_cast<size_t>(c.stopRow) + 1 : 4;
+    ASSERT_EQ(seen.size(), wantRows);
+    for (size_t row = 0; row < seen.size(); ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(seen[row].size(), c.wantSize);
+        EXPECT_EQ(FirstDifference(seen[row], want), "");
+    }
+    EXPECT_EQ(LockCount(record), 0);
+    if (c.stopRow >= 0) {
+        EXPECT_EQ(run.result, 0);
+        ExpectNoReport();
+        std::vector<BYTE> kept = before;
+        kept.resize(std::max(before.size(), size_t{kRecordSize[c.format]}), 0);
+        EXPECT_EQ(FirstDifference(RecordBytes(record), kept), "") << "after the stop";
+    } else {
+        EXPECT_EQ(run.result, 1);
+        ExpectNoReport();
+    }
+    FreeHostRecord(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordDuringTheRows, testing::ValuesIn(kDuringCases),
                          ByCaseName());
 
 // Once written, a foreign record is the format's own: the next write neither

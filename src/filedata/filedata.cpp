@@ -17,16 +17,14 @@ bool LockedRecord::Resize(uint32_t newSize) {
 }
 
 bool LockedRecord::CutAndRelease(uint32_t newSize) {
-    GlobalUnlock(handle_);
-    data_ = nullptr;
     HGLOBAL resized = GlobalReAlloc(handle_, newSize, GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (resized != nullptr) {
-        size_ = newSize;
-        return true;
-    }
-    data_ = static_cast<BYTE*>(GlobalLock(handle_));
-    if (data_ == nullptr) size_ = 0;
-    return false;
+    if (resized == nullptr) return false;
+    // The block may have moved: the old pointer is not used again.
+    handle_ = resized;
+    data_ = nullptr;
+    size_ = newSize;
+    GlobalUnlock(handle_);
+    return true;
 }
 
 }  // namespace filedata

@@ -88,6 +88,14 @@ inline bool IsOwnRecord(const BYTE* record, size_t size, const FormatConstants& 
            static_cast<uint32_t>(Get32(record, kSignature)) == format.signature;
 }
 
+// The block carries the format's signature and holds asciiType, so the
+// variant it names is this format's choice, even where the block is too short
+// for the whole record.
+inline bool HoldsFormatsVariant(const BYTE* record, size_t size, const FormatConstants& format) {
+    return size >= kAsciiType + sizeof(int32_t) &&
+           static_cast<uint32_t>(Get32(record, kSignature)) == format.signature;
+}
+
 // Marks the private tail as this format's: its size, signature and version.
 inline void StampOwner(BYTE* record, const FormatConstants& format) {
     Set32(record, kPrivateSize, format.privateSize);
@@ -124,9 +132,10 @@ public:
     bool Resize(uint32_t newSize);
 
     // Cuts a block of at least newSize bytes to newSize, which keeps every
-    // byte below it, and leaves the record unlocked: nothing of it is needed
-    // afterwards. When the cut fails the block is as it was and locked again
-    // (data() is null if that lock fails too), and false is returned.
+    // byte below it, without unlocking it first (a locked block may be
+    // resized), and then unlocks it: nothing of it is needed afterwards.
+    // When the cut fails the block is as it was and still locked, so that
+    // data() can put back what the call changed, and false is returned.
     bool CutAndRelease(uint32_t newSize);
 
 private:
