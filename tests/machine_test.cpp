@@ -3,6 +3,7 @@
 // the SSE registers. No SSE register is touched unless both say yes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -40,10 +41,16 @@ const Processor kProcessors[] = {
     {"SSE3 and SSSE3 bits without SSE2", {0x00000201, 0x0387FBFF}, SCAN_WORDS, SCAN_WORDS},
 };
 
+std::ostream& operator<<(std::ostream& out, const Processor& processor) {
+    return out << processor.name;
+}
+
 struct System {
     std::string name;
     unsigned states;  // what the module makes of the system's answer
 };
+
+std::ostream& operator<<(std::ostream& out, const System& system) { return out << system.name; }
 
 const System kSystems[] = {
     {"Windows 95, no IsProcessorFeaturePresent", 0},
