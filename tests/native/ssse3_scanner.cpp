@@ -1,30 +1,18 @@
-#include "ssse3_scanner.h"
+// The SSSE3 scanner's instances, alone compiled for SSSE3 (tests/CMakeLists.txt).
+#include "simd_scanner_bodies.h"
 
-#include "pnm/text_scan.h"
-
-namespace ssse3scanner {
-
-template <typename Mask>
-void Classify(const uint8_t* block, Mask& digits, Mask& blanks) {
-    textscan::BlockValues<Mask> values;
-    const textscan::BlockClasses<Mask> classes =
-        textscan::Ssse3LevelsClassifier<Mask>::Classify(block, values);
-    digits = classes.digits;
-    blanks = classes.blanks;
-}
+namespace simdscanners {
 
 template <typename Mask>
-uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k, uint32_t count,
-              const uint8_t* levels) {
-    return textscan::TakeShortSamples<Mask, textscan::Ssse3LevelsClassifier<Mask>>(next, end, row,
-                                                                                  k, count, levels);
-}
+struct ClassifierOf<SSSE3_LEVELS, Mask> {
+    typedef textscan::Ssse3LevelsClassifier<Mask> Type;
+};
 
-template void Classify<uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
-template void Classify<uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
-template uint32_t Take<uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
-                                 const uint8_t*);
-template uint32_t Take<uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
-                                 const uint8_t*);
+template void Classify<SSSE3_LEVELS, uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
+template void Classify<SSSE3_LEVELS, uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
+template uint32_t Take<SSSE3_LEVELS, uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
+                                      const uint8_t*);
+template uint32_t Take<SSSE3_LEVELS, uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
+                                      const uint8_t*);
 
-}  // namespace ssse3scanner
+}  // namespace simdscanners

@@ -1,8 +1,8 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
 // classifier and each mask width: every byte value in every lane, numbers at
-// every position of a block, and random texts; the SSSE3 scanner where the
-// processor has SSSE3. (The win32 build's DLL is checked through its imports
-// in read_raster_test.cpp.)
+// every position of a block, and random texts; the SSE2 and SSSE3 scanners
+// where the processor has their instructions. (The win32 build's DLL is
+// checked through its imports in read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pnm/text_scan.h"
-#include "ssse3_scanner.h"
+#include "simd_scanners.h"
 #include "text_reference.h"
 
 namespace {
@@ -32,33 +32,37 @@ struct Scanner {
     }
 };
 
-template <typename MaskType>
-struct Ssse3Scanner {
+template <simdscanners::Kind kind, typename MaskType>
+struct SimdScanner {
     typedef MaskType Mask;
-    static bool Runs() { return __builtin_cpu_supports("ssse3"); }
+    static bool Runs() {
+        return kind == simdscanners::SSE2 ? __builtin_cpu_supports("sse2")
+                                          : __builtin_cpu_supports("ssse3");
+    }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
         BlockClasses<Mask> classes{0, 0};
-        ssse3scanner::Classify(block, classes.digits, classes.blanks);
+        simdscanners::Classify<kind, Mask>(block, classes.digits, classes.blanks);
         return classes;
     }
     static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
                          uint32_t count, const uint8_t* levels) {
-        return ssse3scanner::Take<Mask>(next, end, row, k, count, levels);
+        return simdscanners::Take<kind, Mask>(next, end, row, k, count, levels);
     }
 };
 
 typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        Scanner<uint64_t, WordClassifier<uint64_t>>,
-                       Scanner<uint32_t, Sse2Classifier<uint32_t>>,
-                       Scanner<uint64_t, Sse2Classifier<uint64_t>>,
-                       Ssse3Scanner<uint32_t>, Ssse3Scanner<uint64_t>>
+                       SimdScanner<simdscanners::SSE2, uint32_t>,
+                       SimdScanner<simdscanners::SSE2, uint64_t>,
+                       SimdScanner<simdscanners::SSSE3_LEVELS, uint32_t>,
+                       SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>>
     Scanners;
 
 template <typename S>
 class BlockScanner : public testing::Test {
 protected:
     void SetUp() override {
-        if (!S::Runs()) GTEST_SKIP() << "the processor has no SSSE3";
+        if (!S::Runs()) GTEST_SKIP() << "the processor lacks the scanner's instructions";
     }
 };
 TYPED_TEST_SUITE(BlockScanner, Scanners);
