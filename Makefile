@@ -48,7 +48,7 @@ memcheck: native
 
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS (fuzz/run.sh); `make -j4
 # fuzz` runs them side by side. The import targets get the dictionary and the
-# shared corpus besides their seeds.
+# corpus of real files (tests/corpus) besides their seeds.
 FUZZ_IMPORT_FORMATS := pbm pgm ppm
 FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write fuzz-sequence
 .PHONY: fuzz-build $(FUZZ_RUNS)
@@ -62,7 +62,7 @@ fuzz-build: setup
 
 $(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
 	@fuzz/run.sh $* $(FUZZ_SECONDS) import_$*_fuzzer fuzz/seeds/import/$* \
-	    -dict=fuzz/pnm.dict $(wildcard ../shared/corpus)
+	    -dict=fuzz/pnm.dict tests/corpus
 
 fuzz-write: fuzz-build
 	@fuzz/run.sh write $(FUZZ_SECONDS) write_fuzzer fuzz/seeds/write

@@ -118,7 +118,7 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string TempDirectory();  // a fresh directory for this test process
 // A path the test process can open for a file given relative to the source
-// tree's root ("../shared/corpus/x.pbm" reaches the shared corpus).
+// tree's root ("tests/corpus/x.pbm" reaches a file of the corpus).
 std::string SourcePath(const std::string& relative);
 
 // ----------------------------------------------------------------- records
