@@ -1,12 +1,12 @@
 # The two commands: `make test` builds the three builds (win32, native,
-# native-asan) and runs every test; `make demo` runs the reference host on
-# the sample images.
+# native-asan) and runs every test but valgrind's (`make memcheck`); `make
+# demo` runs the reference host on the sample images.
 .PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan clean
 
 FUZZ_SECONDS ?= 60
-# Tests run side by side: those that open windows have a Wine prefix and a
-# virtual display of their own.
-CTEST_JOBS ?= 8
+# Tests run side by side, one per core: those that open windows have a Wine
+# prefix and a virtual display of their own.
+CTEST_JOBS ?= $(shell nproc)
 
 all: test
 
@@ -28,7 +28,7 @@ native: setup
 test: win32 native-asan native
 	ctest --preset win32 -j$(CTEST_JOBS)
 	ctest --preset native-asan -j$(CTEST_JOBS)
-	ctest --preset native -j$(CTEST_JOBS)
+	ctest --preset native -j$(CTEST_JOBS) -LE memcheck
 
 demo: win32
 	./scripts/demo.sh
@@ -42,9 +42,11 @@ dist: setup
 bench: native win32
 	./scripts/bench.sh
 
-# The native test programs under valgrind's memcheck (also part of `make test`).
+# The module tests and the fuzz replays under valgrind's memcheck, which sees
+# uninitialised reads that AddressSanitizer does not; .ci/run runs it after
+# `make test`.
 memcheck: native
-	ctest --preset native -L memcheck
+	ctest --preset native -j$(CTEST_JOBS) -L memcheck
 
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS (fuzz/run.sh); `make -j4
 # fuzz` runs them side by side. The import targets get the dictionary and the
