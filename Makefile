@@ -1,12 +1,12 @@
 # The two commands: `make test` builds the four builds (win32, native,
-# native-asan, native32) and runs every test; `make demo` runs the reference
-# host on the sample images.
+# native-asan, native32) and runs every test but valgrind's (`make memcheck`);
+# `make demo` runs the reference host on the sample images.
 .PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan native32 clean
 
 FUZZ_SECONDS ?= 60
-# Tests run side by side: those that open windows have a Wine prefix and a
-# virtual display of their own.
-CTEST_JOBS ?= 8
+# Tests run side by side, one per core: those that open windows have a Wine
+# prefix and a virtual display of their own.
+CTEST_JOBS ?= $(shell nproc)
 
 all: test
 
@@ -35,7 +35,7 @@ native32: setup
 test: win32 native-asan native native32
 	ctest --preset win32 -j$(CTEST_JOBS)
 	ctest --preset native-asan -j$(CTEST_JOBS)
-	ctest --preset native -j$(CTEST_JOBS)
+	ctest --preset native -j$(CTEST_JOBS) -LE memcheck
 	ctest --preset native32 -j$(CTEST_JOBS)
 	@tail -qn 1 build/native32/tests/module_tests_on_*.log
 
@@ -51,13 +51,15 @@ dist: setup
 bench: native win32
 	./scripts/bench.sh
 
-# The native test programs under valgrind's memcheck (also part of `make test`).
+# The module tests and the fuzz replays under valgrind's memcheck, which sees
+# uninitialised reads that AddressSanitizer does not; .ci/run runs it after
+# `make test`.
 memcheck: native
-	ctest --preset native -L memcheck
+	ctest --preset native -j$(CTEST_JOBS) -L memcheck
 
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS (fuzz/run.sh); `make -j4
 # fuzz` runs them side by side. The import targets get the dictionary and the
-# shared corpus besides their seeds.
+# corpus of real files (tests/corpus) besides their seeds.
 FUZZ_IMPORT_FORMATS := pbm pgm ppm
 FUZZ_RUNS := $(FUZZ_IMPORT_FORMATS:%=fuzz-%) fuzz-write fuzz-sequence
 .PHONY: fuzz-build $(FUZZ_RUNS)
@@ -71,7 +73,7 @@ fuzz-build: setup
 
 $(FUZZ_IMPORT_FORMATS:%=fuzz-%): fuzz-%: fuzz-build
 	@fuzz/run.sh $* $(FUZZ_SECONDS) import_$*_fuzzer fuzz/seeds/import/$* \
-	    -dict=fuzz/pnm.dict $(wildcard ../shared/corpus)
+	    -dict=fuzz/pnm.dict tests/corpus
 
 fuzz-write: fuzz-build
 	@fuzz/run.sh write $(FUZZ_SECONDS) write_fuzzer fuzz/seeds/write

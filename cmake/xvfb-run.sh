@@ -1,11 +1,16 @@
 #!/bin/sh
 # Runs a command with DISPLAY set to a private Xvfb server: the server picks a
 # free display number itself (-displayfd), so parallel runs never collide, and
-# it is stopped when the command ends, however it ends.
+# it is stopped when the command ends, however it ends, with the Wine server
+# of K32PNM_WINEPREFIX when that is set: the server would stay a while after
+# its last program, its background processes bound to a display that is gone.
 set -u
 work=$(mktemp -d)
 server=
 stop() {
+    if [ -n "${K32PNM_WINEPREFIX:-}" ] && [ -d "$K32PNM_WINEPREFIX" ]; then
+        WINEPREFIX=$K32PNM_WINEPREFIX wineserver -k 2>/dev/null
+    fi
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null
         wait "$server" 2>/dev/null

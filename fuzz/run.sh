@@ -14,7 +14,7 @@ mkdir -p "$corpus"
 echo "fuzz-$name: $seconds s, log in $corpus.log"
 
 # libFuzzer adds the inputs it finds to the first folder it is given, so the
-# working corpus comes first: the seeds and the shared corpus stay as they are.
+# working corpus comes first: the seeds and the corpus stay as they are.
 # A header may ask for a row of gigabytes, which the module then allocates, so
 # allocations may fail instead of aborting and the memory limit is above what
 # such a row takes. The timeout is the replay tests' too (fuzz/CMakeLists.txt);

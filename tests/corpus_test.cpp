@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string CorpusPath(const std::string& name) { return SourcePath("../shared/corpus/" + name); }
+std::string CorpusPath(const std::string& name) { return SourcePath("tests/corpus/" + name); }
 
 // The expected PBM rows come from netpbm, which has no padding bits: there
 // they are always 1, white. Only the pixel bits are compared.

@@ -25,8 +25,7 @@ struct RasterCase {
 std::ostream& operator<<(std::ostream& out, const RasterCase& c) { return out << c.name; }
 
 // Imports the file and compares result, report and every delivered row.
-void ExpectImport(const RasterCase& c) {
-    ImportResult import = ImportBytes(c.format, c.file);
+void ExpectImported(const RasterCase& c, const ImportResult& import) {
     ASSERT_NE(import.scan, 0) << "the scan refuses the file";
     ASSERT_NE(import.scan, -1) << "the scan fails";
     EXPECT_EQ(import.read, c.wantResult) << "have " << import.read << ", want " << c.wantResult;
@@ -44,6 +43,8 @@ void ExpectImport(const RasterCase& c) {
     }
     EXPECT_TRUE(inject::LiveAllocations().empty()) << "the import leaves a block behind";
 }
+
+void ExpectImport(const RasterCase& c) { ExpectImported(c, ImportBytes(c.format, c.file)); }
 
 class TextRaster : public BenchTest, public testing::WithParamInterface<RasterCase> {};
 class BinaryRaster : public BenchTest, public testing::WithParamInterface<RasterCase> {};
@@ -286,30 +287,51 @@ INSTANTIATE_TEST_SUITE_P(Cuts, FillEnd, testing::ValuesIn(FillCases()),
 // classifies: inside a number, as its ending byte, where a sample begins, in
 // a run of pixels. The rules byte by byte say what each text gives. The text
 // begins with a sample or pixels, so that no byte joins the header.
-TEST_F(TextChunks, EveryByteValueAtEveryPosition) {
-    const std::string samples = "1 " + MixedSamples(40);
-    const std::string pixels = "01" + PackedPixels(120);
-    const std::string spaced = "0 " + SpacedPixels(60);
+struct ByteText {
+    std::string name;
+    FormatId format;
+    int32_t width;  // of the one row
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const ByteText& t) { return out << t.name; }
+
+class EveryByteValue : public BenchTest, public testing::WithParamInterface<ByteText> {};
+
+// 34 x 256 imports of each text: one file rewritten for each and one display
+// context for every scan, since under Wine a new file or context for each
+// would cost more than the imports.
+TEST_P(EveryByteValue, AtEveryPosition) {
+    const ByteText& t = GetParam();
+    inject::OneDisplayContext display;
+    TempFile file;
     for (size_t at = 2; at < 36; ++at) {
         for (int byte = 0; byte < 256; ++byte) {
-            std::string pgm = samples;
-            pgm[at] = static_cast<char>(byte);
-            std::string pbm = pixels;
-            pbm[at] = static_cast<char>(byte);
-            std::string pbmSpaced = spaced;
-            pbmSpaced[at] = static_cast<char>(byte);
+            std::string text = t.text;
+            text[at] = static_cast<char>(byte);
             const std::string name = "byte " + std::to_string(byte) + " at " + std::to_string(at);
             SCOPED_TRACE(name);
             HostDoubles_Reset();
-            ExpectImport(ReferenceCase(name, FMT_PGM, 30, 1, pgm));
-            HostDoubles_Reset();
-            ExpectImport(ReferenceCase(name, FMT_PBM, 100, 1, pbm));
-            HostDoubles_Reset();
-            ExpectImport(ReferenceCase(name, FMT_PBM, 50, 1, pbmSpaced));
+            const RasterCase c = ReferenceCase(name, t.format, t.width, 1, text);
+            ExpectImported(c, ImportFile(c.format, file.Rewrite(c.file)));
             if (HasFailure()) return;
         }
     }
 }
+
+// A suite for each text, so that ctest runs the three side by side.
+const auto kByTextName = [](const testing::TestParamInfo<ByteText>& info) {
+    return TestName(info.param.name);
+};
+INSTANTIATE_TEST_SUITE_P(Samples, EveryByteValue,
+                         testing::Values(ByteText{"pgm", FMT_PGM, 30, "1 " + MixedSamples(40)}),
+                         kByTextName);
+INSTANTIATE_TEST_SUITE_P(Pixels, EveryByteValue,
+                         testing::Values(ByteText{"pbm", FMT_PBM, 100, "01" + PackedPixels(120)}),
+                         kByTextName);
+INSTANTIATE_TEST_SUITE_P(SpacedPixels, EveryByteValue,
+                         testing::Values(ByteText{"pbm spaced", FMT_PBM, 50, "0 " + SpacedPixels(60)}),
+                         kByTextName);
 
 // Each text read has its own chunk: a second text import started from inside
 // the first one's row delivery does not change the first one's later rows.

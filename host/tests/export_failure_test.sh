@@ -17,9 +17,9 @@ run_limited() {
 }
 
 # The prefix's wineserver must not start under the limit, or it could not
-# save the registry; this one stays for a while after its last client.
+# save the registry; the one wine-run.sh starts stays for a while after its
+# last client.
 run formats
-WINEPREFIX=${K32PNM_WINEPREFIX:-$root/build/wineprefix} wineserver -p10
 
 { printf 'P5\n200 200\n255\n'; head -c 40000 /dev/zero; } >big.pgm
 

@@ -14,7 +14,6 @@ peak() {
 }
 
 run formats
-WINEPREFIX=${K32PNM_WINEPREFIX:-$root/build/wineprefix} wineserver -p20
 base=$(peak formats)
 printf 'P5\n17000 17000\n255\n' >large.pgm
 truncate -s $(($(wc -c <large.pgm) + 17000 * 17000)) large.pgm

@@ -94,5 +94,6 @@ env -u DISPLAY "$host" options pbm >"$work/.out" 2>"$work/.err"
 check "no display status" "$?" 1
 check_has "no display message" "$(cat "$work/.err")" "it needs a display"
 
-WINEPREFIX="$K32PNM_WINEPREFIX" wineserver -w
+# The prefix's server would stay a while after its last client.
+WINEPREFIX="$K32PNM_WINEPREFIX" wineserver -k
 finish

@@ -16,9 +16,17 @@ slow_fifo() {
     reader=$!
 }
 
+# fifo_done NAME: the host has ended. A reader still waiting in open() for a
+# writer (the host failed before it opened its output) gets one that writes
+# nothing, so that the test goes on to fail instead of waiting for ever.
+fifo_done() {
+    dd if=/dev/null of="$1" oflag=nonblock conv=notrunc status=none 2>/dev/null
+    wait "$reader"
+}
+
 slow_fifo quiet.pgm
 run convert tall.pgm quiet.pgm --binary
-wait "$reader"
+fifo_done quiet.pgm
 check "off a terminal status" "$status" 0
 # A FIFO carries the image, so the status line goes to standard error, alone.
 check "off a terminal stderr" "$err" "quiet.pgm: PGM P5 1000 x 400"
@@ -27,7 +35,7 @@ check "off a terminal stderr" "$err" "quiet.pgm: PGM P5 1000 x 400"
 # blanks; only the characters are compared.
 slow_fifo shown.pgm
 script -qec "'$host' convert tall.pgm shown.pgm --binary" /dev/null >terminal.txt
-wait "$reader"
+fifo_done shown.pgm
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
 check_has "progress line" "$screen" "convertingtall.pgmtoshown.pgm:"
 check_has "progress count" "$screen" "of400rows"
@@ -38,7 +46,7 @@ check_has "done" "$screen" "shown.pgm:PGMP51000x400"
 { printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/urandom; } >noise.pgm
 slow_fifo shown.png
 script -qec "'$host' view noise.pgm shown.png" /dev/null >terminal.txt
-wait "$reader"
+fifo_done shown.png
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
 check_has "view progress line" "$screen" "readingnoise.pgm:"
 check_has "view progress count" "$screen" "of400rows"

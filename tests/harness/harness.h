@@ -77,6 +77,19 @@ void FailReadsCovering(long offset);
 std::vector<HGLOBAL> LiveAllocations();
 // Display contexts made (CreateICA) since Reset and not deleted (DeleteDC).
 int LiveDisplayContexts();
+
+// While it lives, the module's CreateICA calls all get one display context
+// made beforehand, and its DeleteDC of that one leaves it; both are counted as
+// before. Under Wine a new context costs more than an import, in a test of
+// thousands of imports. The native build's contexts cost nothing: there it
+// changes nothing.
+class OneDisplayContext {
+public:
+    OneDisplayContext();
+    ~OneDisplayContext();
+    OneDisplayContext(const OneDisplayContext&) = delete;
+    OneDisplayContext& operator=(const OneDisplayContext&) = delete;
+};
 }  // namespace inject
 
 // ------------------------------------------------------------------- files
@@ -97,12 +110,16 @@ public:
     // Open handles are closed by the destructor or by Close.
     HFILE OpenRead();
     HFILE OpenReadWrite();
+    // The same file made to hold `bytes`: a handle for reading and writing at
+    // its start. Cheaper than a new file when a test imports thousands of texts.
+    HFILE Rewrite(const std::string& bytes);
     void Close();
     std::string Bytes() const;
 
 private:
     std::string path_;
     HFILE handle_ = HFILE_ERROR;
+    bool writable_ = false;  // handle_ was opened for reading and writing
 };
 
 // A pipe that holds `bytes` with its writing end closed: reads get the bytes,
@@ -127,7 +144,7 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string TempDirectory();  // a fresh directory for this test process
 // A path the test process can open for a file given relative to the source
-// tree's root ("../shared/corpus/x.pbm" reaches the shared corpus).
+// tree's root ("tests/corpus/x.pbm" reaches a file of the corpus).
 std::string SourcePath(const std::string& relative);
 
 // ----------------------------------------------------------------- records
@@ -178,6 +195,8 @@ struct ImportResult {
     std::vector<BYTE> record;    // record bytes after the scan
 };
 ImportResult ImportBytes(FormatId id, const std::string& fileBytes);
+// The same through a handle at the start of an open file.
+ImportResult ImportFile(FormatId id, HFILE file);
 
 // ------------------------------------------------------------ rows (export)
 struct RequestedRow {

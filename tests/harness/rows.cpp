@@ -59,9 +59,12 @@ LONG ExportRows(FormatId id, HFILE file, HGLOBAL fileData, RowSupplier& supplier
 }
 
 ImportResult ImportBytes(FormatId id, const std::string& fileBytes) {
-    ImportResult result;
     TempFile file(fileBytes);
-    HFILE handle = file.OpenRead();
+    return ImportFile(id, file.OpenRead());
+}
+
+ImportResult ImportFile(FormatId id, HFILE handle) {
+    ImportResult result;
     result.scan = Exports(id).GetFileData(handle, 0, 0, 0);
     if (!IsScanRecord(result.scan)) return result;
     HGLOBAL record = reinterpret_cast<HGLOBAL>(result.scan);

@@ -123,6 +123,12 @@ TEST_F(PeTest, ImportsOnlyTheAllowedFunctions) {
     EXPECT_TRUE(libraries.count("kfioutil.dll"));
 }
 
+// Windows would refuse the module for an import that is not there; Wine binds
+// a missing function to a stub that fails only when it is called.
+TEST_F(PeTest, EveryImportIsThere) {
+    for (const std::string& missing : MissingImports(ModuleImports())) ADD_FAILURE() << "missing " << missing;
+}
+
 // What .gnu_debuglink holds: the debug file's name, zeros to a multiple of
 // four bytes, and the file's CRC-32.
 struct DebugLink {

@@ -85,12 +85,23 @@ HFILE TempFile::OpenRead() {
 HFILE TempFile::OpenReadWrite() {
     Close();
     handle_ = Open(path_, O_RDWR);
+    writable_ = handle_ != HFILE_ERROR;
+    return handle_;
+}
+
+HFILE TempFile::Rewrite(const std::string& bytes) {
+    if (!writable_) OpenReadWrite();
+    if (pwrite(handle_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+        ftruncate(handle_, static_cast<off_t>(bytes.size())) != 0 || lseek(handle_, 0, SEEK_SET) != 0) {
+        ADD_FAILURE() << "cannot rewrite " << path_ << ": " << std::strerror(errno);
+    }
     return handle_;
 }
 
 void TempFile::Close() {
     if (handle_ != HFILE_ERROR) close(handle_);
     handle_ = HFILE_ERROR;
+    writable_ = false;
 }
 
 std::string TempFile::Bytes() const { return ReadWholeFile(path_); }

@@ -158,4 +158,7 @@ int LiveDisplayContexts() {
     return PosixLiveDisplayContexts() - state.displayContexts;
 }
 
+OneDisplayContext::OneDisplayContext() = default;
+OneDisplayContext::~OneDisplayContext() = default;
+
 }  // namespace inject

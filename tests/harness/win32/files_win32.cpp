@@ -65,12 +65,28 @@ HFILE TempFile::OpenRead() {
 HFILE TempFile::OpenReadWrite() {
     Close();
     handle_ = _lopen(path_.c_str(), OF_READWRITE);
+    writable_ = handle_ != HFILE_ERROR;
+    return handle_;
+}
+
+HFILE TempFile::Rewrite(const std::string& bytes) {
+    if (!writable_) OpenReadWrite();
+    // An HFILE is the file's handle.
+    HANDLE file = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle_));
+    DWORD written = 0;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0 ||
+        !WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size() || !SetEndOfFile(file) ||
+        SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) {
+        ADD_FAILURE() << "cannot rewrite " << path_ << ": " << GetLastError();
+    }
     return handle_;
 }
 
 void TempFile::Close() {
     if (handle_ != HFILE_ERROR) _lclose(handle_);
     handle_ = HFILE_ERROR;
+    writable_ = false;
 }
 
 std::string TempFile::Bytes() const { return ReadWholeFile(path_); }

@@ -1,9 +1,13 @@
 #include "harness/win32/import_table.h"
 
+#include <map>
+
 #include "harness/harness.h"
 
-std::vector<ModuleImport> ModuleImports() {
-    BYTE* base = reinterpret_cast<BYTE*>(Module().instance);
+std::vector<ModuleImport> ModuleImports() { return ImportsOf(Module().instance); }
+
+std::vector<ModuleImport> ImportsOf(HMODULE image) {
+    BYTE* base = reinterpret_cast<BYTE*>(image);
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory =
@@ -27,6 +31,26 @@ std::vector<ModuleImport> ModuleImports() {
         }
     }
     return imports;
+}
+
+std::vector<std::string> MissingImports(const std::vector<ModuleImport>& imports) {
+    std::vector<std::string> missing;
+    std::map<std::string, HMODULE> libraries;
+    for (const ModuleImport& entry : imports) {
+        auto found = libraries.find(entry.library);
+        if (found == libraries.end()) {
+            HMODULE library = LoadLibraryA(entry.library.c_str());
+            if (library == nullptr)
+                missing.push_back(entry.library + " (error " + std::to_string(GetLastError()) + ")");
+            found = libraries.emplace(entry.library, library).first;
+        }
+        if (found->second == nullptr) continue;
+        const char* function = entry.name.empty() ? MAKEINTRESOURCEA(entry.ordinal) : entry.name.c_str();
+        if (GetProcAddress(found->second, function) == nullptr)
+            missing.push_back(entry.library + " " +
+                              (entry.name.empty() ? "ordinal " + std::to_string(entry.ordinal) : entry.name));
+    }
+    return missing;
 }
 
 void* volatile* ModuleImportSlot(const char* name) {

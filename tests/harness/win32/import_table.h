@@ -16,6 +16,13 @@ struct ModuleImport {
     void* volatile* slot;  // its entry in the import address table
 };
 std::vector<ModuleImport> ModuleImports();
+// The same of any image, also one mapped without its imports bound.
+std::vector<ModuleImport> ImportsOf(HMODULE image);
+
+// What a loader cannot bind: each library that does not load
+// ("KFIOUTIL.dll (error 126)") and each function that its library does not
+// export ("KERNEL32.dll GetFooA"). Empty when every import is there.
+std::vector<std::string> MissingImports(const std::vector<ModuleImport>& imports);
 
 // Null when the module does not import a function of that name.
 void* volatile* ModuleImportSlot(const char* name);

@@ -31,6 +31,7 @@ struct InjectState {
 };
 
 InjectState state;
+HDC oneContext = nullptr;  // while an inject::OneDisplayContext lives
 
 // The real functions, saved when the table is patched.
 HGLOBAL(WINAPI* realGlobalAlloc)(UINT, SIZE_T);
@@ -122,15 +123,16 @@ LONG WINAPI HookLlseek(HFILE file, LONG offset, int origin) {
 }
 
 HDC WINAPI HookCreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* data) {
-    HDC context = realCreateICA(driver, device, output, data);
+    HDC context = oneContext != nullptr ? oneContext : realCreateICA(driver, device, output, data);
     if (context != nullptr) state.displayContexts.push_back(context);
     return context;
 }
 
 BOOL WINAPI HookDeleteDC(HDC context) {
     std::vector<HDC>& live = state.displayContexts;
-    live.erase(std::remove(live.begin(), live.end(), context), live.end());
-    return realDeleteDC(context);
+    auto made = std::find(live.begin(), live.end(), context);
+    if (made != live.end()) live.erase(made);
+    return context == oneContext || realDeleteDC(context);
 }
 
 BOOL WINAPI HookIsProcessorFeaturePresent(DWORD feature) {
@@ -221,6 +223,16 @@ void LimitReads(int nth, long bytes) {
 void FailReadsCovering(long offset) { state.badOffset = offset; }
 
 int LiveDisplayContexts() { return static_cast<int>(state.displayContexts.size()); }
+
+OneDisplayContext::OneDisplayContext() {
+    EnsurePatched();
+    oneContext = realCreateICA("DISPLAY", nullptr, nullptr, nullptr);
+}
+
+OneDisplayContext::~OneDisplayContext() {
+    realDeleteDC(oneContext);
+    oneContext = nullptr;
+}
 
 std::vector<HGLOBAL> LiveAllocations() {
     // Blocks the test freed itself (a record handed to the host) are gone too.

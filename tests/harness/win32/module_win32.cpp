@@ -4,6 +4,7 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/win32/import_table.h"
 
 namespace {
 
@@ -19,12 +20,21 @@ std::string Infix(const FormatConstants& format) {
     return infix;
 }
 
+// The loader's error alone does not say which import it missed: the module,
+// mapped without binding, names them.
+[[noreturn]] void LoadFailed(DWORD error) {
+    std::string missing;
+    if (HMODULE image = LoadLibraryExA("K32PNM.fio", nullptr, DONT_RESOLVE_DLL_REFERENCES)) {
+        for (const std::string& import : MissingImports(ImportsOf(image))) missing += "\n  " + import;
+    }
+    std::fprintf(stderr, "cannot load K32PNM.fio (error %lu)%s\n", error,
+                 missing.empty() ? "" : (", missing imports:" + missing).c_str());
+    std::abort();
+}
+
 ModuleApi Load() {
     HMODULE module = LoadLibraryA("K32PNM.fio");
-    if (module == nullptr) {
-        std::fprintf(stderr, "cannot load K32PNM.fio (error %lu)\n", GetLastError());
-        std::abort();
-    }
+    if (module == nullptr) LoadFailed(GetLastError());
     ModuleApi api{};
     api.instance = module;
     api.GetFileFmtNum = Proc<LONG(WINAPI*)()>(module, "kfDLLGetFileFmtNum");
