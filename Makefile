@@ -30,7 +30,10 @@ test: win32 native-asan native
 	ctest --preset native-asan -j$(CTEST_JOBS)
 	ctest --preset native -j$(CTEST_JOBS)
 
-demo: win32
+# Only the module and the reference host, not the tests and the benchmark.
+demo: setup
+	cmake --preset win32
+	cmake --build --preset win32 --target demo_host
 	./scripts/demo.sh
 
 # The release archive dist/K32PNM-<version>.zip: the module as the tests run

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a Win32 program under Wine, headless, in a private 32-bit prefix that
 # lives in the build tree (K32PNM_WINEPREFIX, or build/wineprefix beside the
-# program's build directory).
+# program's build directory). Without a program it only prepares the prefix.
 set -e
 prefix=${K32PNM_WINEPREFIX:-$(dirname "$0")/../build/wineprefix}
 mkdir -p "$prefix"
@@ -16,4 +16,5 @@ if [ ! -f "$prefix/system.reg" ]; then
         wineserver -w
     ) 9>"$prefix.lock"
 fi
+[ "$#" -gt 0 ] || exit 0
 exec wine "$@"

@@ -6,20 +6,20 @@
 
 # Runs pnmhost with writes to files limited to BLOCKS blocks; leaves the exit
 # status and standard error in $status and $err. Standard error goes through
-# a pipe, which the limit does not cover.
+# a pipe, which the limit does not cover. The limit's signal (SIGXFSZ) is left
+# as it is, which would end the process; the host makes it a failed write.
 run_limited() {
     blocks=$1
     shift
-    err=$(sh -c 'ulimit -f "$1"; shift; trap "" XFSZ; "$@" >/dev/null; echo "status $?" >&2' \
+    err=$(sh -c 'ulimit -f "$1"; shift; "$@" >/dev/null; echo "status $?" >&2' \
         sh "$blocks" "$host" "$@" 2>&1)
     status=${err##*status }
     err=${err%status*}
 }
 
 # The prefix's wineserver must not start under the limit, or it could not
-# save the registry; this one stays for a while after its last client.
+# save the registry; the wrapper's server stays for minutes after its last client.
 run formats
-WINEPREFIX=${K32PNM_WINEPREFIX:-$root/build/wineprefix} wineserver -p10
 
 { printf 'P5\n200 200\n255\n'; head -c 40000 /dev/zero; } >big.pgm
 
@@ -54,7 +54,7 @@ check "room size" "$(wc -c <room.pgm)" 40015
 # A file that cannot be created: nothing is written, nothing is left.
 run convert big.pgm missing/out.pgm
 check "no directory status" "$status" 1
-check_has "no directory message" "$err" "pnmhost: missing/out.pgm: cannot create the file: folder not found (Windows error 3"
+check "no directory message" "$err" "pnmhost: missing/out.pgm: cannot create the file: folder not found"
 check_absent "no directory output" missing
 
 finish

@@ -1,47 +1,30 @@
 #!/bin/sh
 # A long export shows rows done of the height on a terminal, and nothing
-# when standard error is not one. A slow reader of a FIFO makes it long.
+# when standard error is not one. Noise written as text and rendered as a
+# PNG takes long enough (about a second).
 . "$(dirname "$0")/lib.sh"
 
-{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/zero; } >tall.pgm
+{ printf 'P6\n4000 3000\n255\n'; head -c 36000000 /dev/urandom; } >large.ppm
+{ printf 'P6\n2500 2000\n255\n'; head -c 15000000 /dev/urandom; } >noise.ppm
 
-# slow_fifo NAME: a FIFO read a little at a time, until its writer closes it.
-slow_fifo() {
-    rm -f "$1"
-    mkfifo "$1"
-    (
-        exec 3<"$1"
-        while [ "$(dd bs=4096 count=1 <&3 2>/dev/null | wc -c)" -gt 0 ]; do sleep 0.01; done
-    ) &
-    reader=$!
-}
-
-slow_fifo quiet.pgm
-run convert tall.pgm quiet.pgm --binary
-wait "$reader"
+run convert large.ppm /dev/null --text
 check "off a terminal status" "$status" 0
-# A FIFO carries the image, so the status line goes to standard error, alone.
-check "off a terminal stderr" "$err" "quiet.pgm: PGM P5 1000 x 400"
+# The device carries the image; the status line goes to standard error, alone.
+check "off a terminal stderr" "$err" "/dev/null: PPM P3 4000 x 3000"
 
 # On a terminal Wine draws through its console, moving the cursor over the
 # blanks; only the characters are compared.
-slow_fifo shown.pgm
-script -qec "'$host' convert tall.pgm shown.pgm --binary" /dev/null >terminal.txt
-wait "$reader"
+script -qec "'$host' convert large.ppm /dev/null --text" /dev/null >terminal.txt
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "progress line" "$screen" "convertingtall.pgmtoshown.pgm:"
-check_has "progress count" "$screen" "of400rows"
-check_has "done" "$screen" "shown.pgm:PGMP51000x400"
+check_has "progress line" "$screen" "convertinglarge.ppmto/dev/null:"
+check_has "progress count" "$screen" "of3000rows"
+check_has "done" "$screen" "/dev/null:PPMP34000x3000"
 
-# The PNG view is written as the rows come, under the same line; noise
-# keeps the PNG as large as the image.
-{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/urandom; } >noise.pgm
-slow_fifo shown.png
-script -qec "'$host' view noise.pgm shown.png" /dev/null >terminal.txt
-wait "$reader"
+# The PNG view is written as the rows come, under the same line.
+script -qec "'$host' view noise.ppm shown.png" /dev/null >terminal.txt
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "view progress line" "$screen" "readingnoise.pgm:"
-check_has "view progress count" "$screen" "of400rows"
-check_has "view done" "$screen" "shown.png:1000x400grayPNGofnoise.pgm"
+check_has "view progress line" "$screen" "readingnoise.ppm:"
+check_has "view progress count" "$screen" "of2000rows"
+check_has "view done" "$screen" "shown.png:2500x2000RGBPNGofnoise.ppm"
 
 finish
