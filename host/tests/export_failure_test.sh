@@ -1,7 +1,8 @@
 #!/bin/sh
 # A failed export leaves no file behind and keeps a file it was to replace:
 # the host writes a temporary file beside the target and puts it in place only
-# when the export succeeded. A file-size limit stands in for a full disk.
+# when the export succeeded. A file-size limit stands in for a full disk; its
+# signal ends a write, not the process.
 . "$(dirname "$0")/lib.sh"
 
 # Runs pnmhost with writes to files limited to BLOCKS blocks; leaves the exit
@@ -32,6 +33,7 @@ failure_case() {
     check_has "$1 detail" "$err" "export failed (result 0); $1 is left as it was"
     check_has "$1 report" "$err" "pnmhost: $1: $4"
     check_absent "$1 output" "$1"
+    check "$1 temporary" "$(ls | grep -c '\.tmp$')" 0
 }
 
 failure_case raster-binary.pgm 8 "--binary" "ERR_WRITE (4021) in UNIT_WRITE (796), group 4, line"
@@ -45,6 +47,14 @@ run_limited 8 convert big.pgm keep.pgm --text
 check "overwrite status" "$status" 1
 check "overwrite keeps the old file" "$(hex keep.pgm)" "$(hex_of 'P2\n1 1\n255\n7\n')"
 check "overwrite leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
+
+# A PNG view under the limit.
+{ printf 'P5\n200 200\n255\n'; head -c 40000 /dev/urandom; } >noise.pgm
+printf 'P2\n1 1\n255\n7\n' >keep.png
+run_limited 8 view noise.pgm keep.png
+check "view status" "$status" 1
+check "view keeps the old file" "$(hex keep.png)" "$(hex_of 'P2\n1 1\n255\n7\n')"
+check "view leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
 
 # The same export with room to spare.
 run_limited 200 convert big.pgm room.pgm --binary
