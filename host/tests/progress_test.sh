@@ -1,24 +1,44 @@
 #!/bin/sh
 # A long export shows rows done of the height on a terminal, and nothing
-# when standard error is not one. Noise written as text and rendered as a
-# PNG takes long enough (about a second).
+# when standard error is not one. A PNG view of noise takes long enough
+# (about a second); an export to text is stopped for a second while it runs.
 . "$(dirname "$0")/lib.sh"
 
 { printf 'P6\n4000 3000\n255\n'; head -c 36000000 /dev/urandom; } >large.ppm
 { printf 'P6\n2500 2000\n255\n'; head -c 15000000 /dev/urandom; } >noise.ppm
 
-run convert large.ppm /dev/null --text
+run convert large.ppm quiet.ppm --text
 check "off a terminal status" "$status" 0
-# The device carries the image; the status line goes to standard error, alone.
-check "off a terminal stderr" "$err" "/dev/null: PPM P3 4000 x 3000"
+check "off a terminal stderr" "$err" ""
+rm -f quiet.ppm
+
+# on_terminal COMMAND: runs the command on a terminal into terminal.txt and
+# keeps its Wine process stopped for a second once its temporary output has
+# bytes, so that the export outlasts the host's quiet start. The process is
+# a grandchild of script, which so never sees it stop.
+on_terminal() {
+    script -qec "$1; true" /dev/null >terminal.txt &
+    runner=$!
+    while kill -0 "$runner" 2>/dev/null && ! [ -s "$(ls pnm*.tmp 2>/dev/null | head -n 1)" ]; do :; done
+    pid=$(pgrep -f "^[^ ]*pnmhost\.exe convert $work/")
+    if [ -n "$pid" ]; then
+        kill -STOP "$pid"
+        sleep 1
+        kill -CONT "$pid"
+    else
+        fail "on_terminal: the export ended before it could be stopped"
+    fi
+    wait "$runner"
+}
 
 # On a terminal Wine draws through its console, moving the cursor over the
 # blanks; only the characters are compared.
-script -qec "'$host' convert large.ppm /dev/null --text" /dev/null >terminal.txt
+on_terminal "'$host' convert '$work/large.ppm' shown.ppm --text"
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "progress line" "$screen" "convertinglarge.ppmto/dev/null:"
+check_has "progress line" "$screen" "converting$work/large.ppmtoshown.ppm:"
 check_has "progress count" "$screen" "of3000rows"
-check_has "done" "$screen" "/dev/null:PPMP34000x3000"
+check_has "done" "$screen" "shown.ppm:PPMP34000x3000"
+rm -f shown.ppm
 
 # The PNG view is written as the rows come, under the same line.
 script -qec "'$host' view noise.ppm shown.png" /dev/null >terminal.txt
