@@ -44,7 +44,8 @@ const std::vector<Command>& Commands() {
          {{"to", true}, {"text", false}, {"binary", false}, {"force", false}, {"out-dir", true}},
          1, kAny,
          "convert IN OUT [--to pbm|pgm|ppm] [--text|--binary] [--force]\n"
-         "       pnmhost convert IN... --out-dir DIR [--to pbm|pgm|ppm] [--text|--binary] [--force]",
+         "       pnmhost convert IN... --out-dir DIR [--to pbm|pgm|ppm] [--text|--binary]"
+         " [--force]",
          "converts between the variants and formats",
          "Imports IN and exports OUT, one row at a time, as a host saves an image it\n"
          "opened. \"-\" reads standard input or writes standard output. OUT replaces an\n"

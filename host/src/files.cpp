@@ -289,7 +289,9 @@ bool CreateOutput(const std::string& path, bool force, OutputFile& output, Failu
         failure.message = "this is a folder, not a file";
         return false;
     }
-    if (found == 0 && status.type != us::FileType::Regular) return CreateStream(-1, output, failure);
+    if (found == 0 && status.type != us::FileType::Regular) {
+        return CreateStream(-1, output, failure);
+    }
     std::string target = found == 0 ? FinalPath(path) : path;
     if (found == 0 && !force && ((status.mode & 0222) == 0 || us::MayWrite(target) < 0)) {
         failure.message = "the file is read-only; give --force to replace it";

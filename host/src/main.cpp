@@ -53,7 +53,7 @@ int PrintVersion() {
     std::string module = ModulePathBesideProgram();
     WriteOut("pnmhost " + std::string(HostVersion()) + "\n");
     if (!FileVersion(module, version, error)) {
-        PrintError(module + ": " + error);
+        PrintError(unix_system::UnixPathOf(module) + ": " + error);
         return kExitFailed;
     }
     WriteOut("K32PNM.fio " + version + " (" + unix_system::UnixPathOf(module) + ")\n");

@@ -209,7 +209,8 @@ bool Inherited(int fd) {
 
 HANDLE HandleOf(int fd, DWORD access) {
     typedef LONG(CDECL * FdToHandle)(int fd, unsigned access, unsigned attributes, HANDLE* handle);
-    auto toHandle = reinterpret_cast<FdToHandle>(WineExport("ntdll.dll", "wine_server_fd_to_handle"));
+    auto toHandle =
+        reinterpret_cast<FdToHandle>(WineExport("ntdll.dll", "wine_server_fd_to_handle"));
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (toHandle == nullptr || toHandle(fd, access | SYNCHRONIZE, 0, &handle) != 0) {
         return INVALID_HANDLE_VALUE;
@@ -232,7 +233,9 @@ bool CommandLine(std::string& bytes) {
     if (fd < 0) return false;
     char buffer[4096];
     int count = 0;
-    while ((count = Read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(count));
+    while ((count = Read(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
     Close(fd);
     return count == 0;
 }
@@ -247,7 +250,8 @@ std::string ErrorText(int result) {
 
 std::string UnixPathOf(const std::string& windowsPath) {
     typedef char*(CDECL * UnixFileName)(const wchar_t* path);
-    auto unixName = reinterpret_cast<UnixFileName>(WineExport("kernel32.dll", "wine_get_unix_file_name"));
+    auto unixName =
+        reinterpret_cast<UnixFileName>(WineExport("kernel32.dll", "wine_get_unix_file_name"));
     char* name = unixName == nullptr ? nullptr : unixName(Wide(windowsPath).c_str());
     if (name == nullptr) return windowsPath;
     std::string path = name;
