@@ -94,6 +94,7 @@ env -u DISPLAY "$host" options pbm >"$work/.out" 2>"$work/.err"
 check "no display status" "$?" 1
 check_has "no display message" "$(cat "$work/.err")" "it needs a display"
 
-# The wrapper's server would stay up for minutes; this display ends now.
+# The wrapper's server and waiting process would stay up for minutes; this
+# display ends now.
 WINEPREFIX="$K32PNM_WINEPREFIX" wineserver -k
 finish

@@ -41,7 +41,8 @@ check "no UTF-8 found again" "$(printf '%s\n' "$out" | python3 -c 'import json, 
 print(os.path.exists(os.fsencode(json.load(sys.stdin)[0]["file"])))')" True
 
 # A new prefix: the first command says that it prepares Wine, and how long
-# that took; the next says nothing of it. Wine's server then stays up.
+# that took; the next says nothing of it. Wine's server and its desktop
+# process then stay up.
 K32PNM_WINEPREFIX="$work/prefix"
 export K32PNM_WINEPREFIX
 run info gray.pgm
@@ -52,13 +53,15 @@ check_has "first run took" "$err" "pnmhost: Wine is ready after "
 run info gray.pgm
 check "second run quiet" "$err" ""
 sleep 3
-server_up() {
-    for pid in $(pgrep wineserver); do
+# up PROGRAM: "up" when a process of that name runs in the new prefix.
+up() {
+    for pid in $(pgrep "$1"); do
         tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$work/prefix" &&
             echo up
     done
 }
-check "server stays up" "$(server_up)" up
+check "server stays up" "$(up wineserver)" up
+check "desktop stays up" "$(up explorer.exe)" up
 WINEPREFIX="$work/prefix" wineserver -k
 WINEPREFIX="$work/prefix" wineserver -w
 
