@@ -320,6 +320,7 @@ bool CreateOutput(const std::string& path, bool force, OutputFile& output, Failu
 }
 
 bool CommitOutput(OutputFile& output, Failure& failure) {
+    output.finished = true;
     if (output.stream) {
         bool done = CommitStream(output, failure);
         CloseTemporary(output);
@@ -339,6 +340,12 @@ bool CommitOutput(OutputFile& output, Failure& failure) {
 }
 
 void DiscardOutput(OutputFile& output) {
+    // Opened and closed without waiting: a reader of the pipe ends, none waits.
+    if (!output.finished && output.stream && output.descriptor < 0) {
+        int fd = us::Open(output.path, us::kWriteOnly | us::kNonBlocking | us::kNoTerminal, 0);
+        if (fd >= 0) us::Close(fd);
+    }
+    output.finished = true;
     CloseTemporary(output);
     if (output.descriptor >= 0) us::Close(output.descriptor);
     output.descriptor = -1;

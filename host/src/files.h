@@ -32,6 +32,7 @@ struct OutputFile {
     bool stream = false;    // no plain file: no place for status lines
     int descriptor = -1;    // the caller's descriptor a stream goes to, or -1 for a device
     bool replaces = false;  // the target exists, and its mode, owner and group go over
+    bool finished = false;  // committed or discarded
     uint32_t mode = 0;
     uint32_t owner = 0;
     uint32_t group = 0;
@@ -52,7 +53,8 @@ bool CreateOutput(const std::string& path, bool force, OutputFile& output, Failu
 // The finished output takes the target's place, or goes to its stream.
 bool CommitOutput(OutputFile& output, Failure& failure);
 
-// Closes and deletes the temporary file; the target is left as it was.
+// Closes and deletes the temporary file; the target is left as it was. A
+// named pipe's reader gets the end of an empty stream.
 void DiscardOutput(OutputFile& output);
 
 // A command's status line about an output: on standard output, or beside a

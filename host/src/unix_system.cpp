@@ -83,7 +83,6 @@ int StatusAt(long folder, const char* path, long flags, FileStatus& status) {
     status.mode = buffer.mode & 07777u;
     status.owner = buffer.owner;
     status.group = buffer.group;
-    status.links = buffer.links;
     status.device = (static_cast<uint64_t>(buffer.deviceMajor) << 32) | buffer.deviceMinor;
     status.inode = buffer.inode;
     return 0;

@@ -22,6 +22,7 @@ constexpr int kReadWrite = 02;
 constexpr int kCreate = 0100;
 constexpr int kExclusive = 0200;
 constexpr int kNoTerminal = 0400;
+constexpr int kNonBlocking = 04000;
 constexpr int kNoFollow = 0400000;
 constexpr int kPathOnly = 010000000;
 
@@ -36,7 +37,6 @@ struct FileStatus {
     uint32_t mode = 0;  // the permission bits, 07777
     uint32_t owner = 0;
     uint32_t group = 0;
-    uint32_t links = 0;
     uint64_t device = 0;
     uint64_t inode = 0;
 };

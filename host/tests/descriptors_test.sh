@@ -68,7 +68,7 @@ check "/dev/fd/3 pipe in" "$(cat colour.ppm | "$host" info /dev/fd/3 3<&0 0</dev
     "/dev/fd/3: $info_line"
 
 # A named pipe, as output and as input. The reader gets the whole image once;
-# a failed export leaves the pipe without a byte.
+# after a failed export it gets the end of an empty stream.
 mkfifo pipe.ppm
 cat pipe.ppm >from-pipe.out &
 reader=$!
@@ -78,14 +78,16 @@ check "fifo out status" "$status" 0
 check "fifo out" "$(hex from-pipe.out)" "$want"
 check "fifo out status line" "$err" "pipe.ppm: PPM P6 2 x 1"
 make_file cut.ppm 'P6\n2 2\n255\n\001\002\003'
-cat pipe.ppm >from-pipe.out &
+timeout 20 cat pipe.ppm >from-pipe.out &
 reader=$!
 run convert cut.ppm pipe.ppm
-# The failed export never opened the pipe; opening it now lets the reader end.
-timeout 10 sh -c ': >pipe.ppm'
 wait "$reader"
+check "fifo failed reader ends" "$?" 0
 check "fifo failed status" "$status" 1
 check "fifo failed output" "$(wc -c <from-pipe.out)" 0
+# Without a reader the failed export does not wait for one.
+run convert cut.ppm pipe.ppm
+check "fifo failed without reader" "$status" 1
 cat colour.ppm >pipe.ppm &
 run info pipe.ppm
 wait
