@@ -35,9 +35,8 @@ name_case() {
 for device in con prn aux nul com1 com9 lpt1 lpt9 conin\$ conout\$; do
     name_case "$device"
     name_case "$device.pgm"
-    name_case "$(echo "$device" | tr a-z A-Z).PGM"
 done
-for name in 'a"quote' 'star*' 'what?' 'less<' 'more>' 'pipe|' 'back\slash' 'colon:' \
+for name in AUX.PGM Com1.Pgm NUL.txt.pgm 'a"quote' 'star*' 'what?' 'less<' 'more>' 'pipe|' 'back\slash' 'colon:' \
     "tab${tab}inside" ' leading blank' 'trailing blank ' 'trailing dot.' '.leading dot' \
     '...' 'a\b\c' '*?<>|"'; do
     name_case "$name"
