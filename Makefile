@@ -39,7 +39,10 @@ test: win32 native-asan native native32
 	ctest --preset native32 -j$(CTEST_JOBS)
 	@tail -qn 1 build/native32/tests/module_tests_on_*.log
 
-demo: win32
+# Only the module and the reference host, not the tests and the benchmark.
+demo: setup
+	cmake --preset win32
+	cmake --build --preset win32 --target demo_host
 	./scripts/demo.sh
 
 # The release archive dist/K32PNM-<version>.zip: the module as the tests run

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "error_reports.h"
+#include "ini_file.h"
 #include "report_text.h"
 
-#define K32COMM_EXPORT extern "C" __declspec(dllexport)
 
 namespace {
 
@@ -17,6 +17,12 @@ namespace {
 std::vector<ErrorReport>& Reports() {
     static std::vector<ErrorReport> reports;
     return reports;
+}
+
+// The file that k32UseIniFile named; empty for the user's own.
+std::string& IniInUse() {
+    static std::string path;
+    return path;
 }
 
 // Copies text into a caller's buffer, cut to fit; returns the length copied.
@@ -48,14 +54,15 @@ std::string IniInApplicationData() {
 
 }  // namespace
 
-K32COMM_EXPORT int __cdecl c32SetDLLErrInfo(void*, int code, void*, int unit, int group,
+K32COMM_API int __cdecl c32SetDLLErrInfo(void*, int code, void*, int unit, int group,
                                             int line) {
     Reports().push_back(ErrorReport{code, unit, group, line});
     return 0;
 }
 
 // K32PNM_INI names the ini file; the profile functions need a full path.
-K32COMM_EXPORT int __cdecl k32GetKelvoIniFileName(char* buffer, int size) {
+K32COMM_API int __cdecl k32GetKelvoIniFileName(char* buffer, int size) {
+    if (!IniInUse().empty()) return CopyOut(IniInUse(), buffer, size);
     std::string ini = EnvironmentValue("K32PNM_INI");
     if (ini.empty()) return CopyOut(IniInApplicationData(), buffer, size);
     char full[MAX_PATH];
@@ -64,18 +71,22 @@ K32COMM_EXPORT int __cdecl k32GetKelvoIniFileName(char* buffer, int size) {
     return CopyOut(ini, buffer, size);
 }
 
-K32COMM_EXPORT int __cdecl c32GetDLLErrCount() { return static_cast<int>(Reports().size()); }
+K32COMM_API void __cdecl k32UseIniFile(const char* path) {
+    IniInUse() = path != nullptr ? path : "";
+}
 
-K32COMM_EXPORT int __cdecl c32GetDLLErrInfo(int index, ErrorReport* report) {
+K32COMM_API int __cdecl c32GetDLLErrCount() { return static_cast<int>(Reports().size()); }
+
+K32COMM_API int __cdecl c32GetDLLErrInfo(int index, ErrorReport* report) {
     const std::vector<ErrorReport>& reports = Reports();
     if (index < 0 || static_cast<size_t>(index) >= reports.size() || report == nullptr) return 0;
     *report = reports[static_cast<size_t>(index)];
     return 1;
 }
 
-K32COMM_EXPORT void __cdecl c32ClearDLLErrInfo() { Reports().clear(); }
+K32COMM_API void __cdecl c32ClearDLLErrInfo() { Reports().clear(); }
 
-K32COMM_EXPORT int __cdecl c32FormatDLLErrInfo(const ErrorReport* report, char* buffer,
+K32COMM_API int __cdecl c32FormatDLLErrInfo(const ErrorReport* report, char* buffer,
                                                int size) {
     if (report == nullptr) return CopyOut(std::string(), buffer, size);
     return CopyOut(ReportText(report->code, report->unit, report->group, report->line), buffer,

@@ -1,4 +1,5 @@
-// pnmhost info FILE... [--json]: what the header scan made of each file.
+// pnmhost info FILE... [--json|--json-lines]: what the header scan made of
+// each file.
 #include <windows.h>
 
 #include <string>
@@ -74,20 +75,31 @@ std::string FieldsText(const std::string& path, const ModuleFormat& format,
 }  // namespace
 
 int RunInfo(const Module& module, const ParsedArguments& arguments) {
-    bool json = arguments.Has("json");
+    bool lines = arguments.Has("json-lines");
+    bool json = arguments.Has("json") || lines;
+    if (arguments.Has("json") && lines) {
+        PrintError("info: --json and --json-lines exclude each other; give one of them");
+        return kExitUsage;
+    }
+    // --json: one array; --json-lines: one object per line.
+    const char* before = lines ? "" : "  ";
+    const char* between = lines ? "\n" : ",\n";
+    if (json && !lines) WriteOut("[\n");
     int status = kExitDone;
-    for (const std::string& path : arguments.operands) {
+    for (size_t i = 0; i < arguments.operands.size(); ++i) {
+        const std::string& path = arguments.operands[i];
+        const char* after = json && i + 1 < arguments.operands.size() ? between : "\n";
         ScannedFile scanned;
         Failure failure;
         if (ScanFile(module, path, scanned, failure)) {
             FileDataFields fields = ReadFileData(scanned.record);
-            WriteOut((json ? FieldsJson(path, *scanned.format, fields)
-                           : FieldsText(path, *scanned.format, fields)) + "\n");
+            WriteOut(json ? before + FieldsJson(path, *scanned.format, fields) + after
+                          : FieldsText(path, *scanned.format, fields) + "\n");
             continue;
         }
         status = kExitFailed;
         if (json) {
-            WriteOut(FailureJson(path, failure) + "\n");
+            WriteOut(before + FailureJson(path, failure) + after);
             PrintFailure(path, failure);
             continue;
         }
@@ -95,5 +107,6 @@ int RunInfo(const Module& module, const ParsedArguments& arguments) {
         if (!failure.detail.empty()) PrintError(path + ": " + failure.detail);
         PrintReports(path, failure.reports);
     }
+    if (json && !lines) WriteOut("]\n");
     return status;
 }

@@ -30,6 +30,6 @@ int RunOptions(const Module& module, const ParsedArguments& arguments) {
     WriteOut(name + " save options: " + (fields.asciiType != 0 ? "text " : "binary ") +
              VariantMagic(*format, fields.asciiType) + "\n");
     WriteOut("stored setting: [" + SettingSection(*format) + "] AsciiType=" +
-             StoredOutputSetting(*format) + " in " + IniPath() + "\n");
+             StoredOutputSetting(*format) + " in " + IniPathShown() + "\n");
     return kExitDone;
 }

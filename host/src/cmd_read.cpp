@@ -1,4 +1,4 @@
-// pnmhost read FILE --rows OUT: the rows exactly as the module delivered them,
+// pnmhost read FILE --rows OUT [--force]: the rows exactly as the module delivered them,
 // written as they come.
 #include "commands.h"
 #include "files.h"
@@ -35,7 +35,7 @@ int RunRead(const Module& module, const ParsedArguments& arguments) {
     if (!ScanForRows(module, path, scanned, layout, height)) return kExitFailed;
     Failure failure;
     OutputFile output;
-    if (!CreateOutput(out, output, failure)) {
+    if (!CreateOutput(out, arguments.Has("force"), output, failure)) {
         PrintFailure(out, failure);
         return kExitFailed;
     }
@@ -50,8 +50,7 @@ int RunRead(const Module& module, const ParsedArguments& arguments) {
         PrintFailure(out, failure);
         return kExitFailed;
     }
-    std::string line = path + ": " + std::to_string(height) + " rows of " +
-                       std::to_string(rows.rowBytes) + " bytes to " + out + "\n";
-    if (output.stream) WriteErr(line); else WriteOut(line);
+    WriteStatus(output, path + ": " + std::to_string(height) + " rows of " +
+                            std::to_string(rows.rowBytes) + " bytes to " + out + "\n");
     return kExitDone;
 }

@@ -34,6 +34,7 @@ int RunRead(const Module& module, const ParsedArguments& arguments);
 int RunConvert(const Module& module, const ParsedArguments& arguments);
 int RunView(const Module& module, const ParsedArguments& arguments);
 int RunOptions(const Module& module, const ParsedArguments& arguments);
+int RunSet(const Module& module, const ParsedArguments& arguments);
 int RunProperties(const Module& module, const ParsedArguments& arguments);
 
 #endif

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The host's thread becomes a fiber at its first conversion and stays one.
+LPVOID threadFiber = nullptr;
+
 struct Stream {
     const StreamRequest* request = nullptr;
     LPVOID writer = nullptr;
@@ -107,8 +110,8 @@ bool StreamConvert(const StreamRequest& request, Failure& failure, bool& inputFa
     // Rows without bytes still get a buffer, so the module never sees a null row.
     stream.row.resize(outBytes != 0 ? outBytes : 1);
     stream.line.row = stream.row.data();
-    // One conversion per process: the thread becomes a fiber once.
-    stream.writer = ConvertThreadToFiber(nullptr);
+    if (threadFiber == nullptr) threadFiber = ConvertThreadToFiber(nullptr);
+    stream.writer = threadFiber;
     stream.reader = CreateFiber(0, ReaderMain, &stream);
     if (stream.writer == nullptr || stream.reader == nullptr) {
         failure.message = "cannot start the conversion (error " + std::to_string(GetLastError()) +

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-// A JSON string literal; bytes from 0x80 up are kept as they are.
+// A JSON string literal. UTF-8 is kept as it is; a byte that is no part of
+// UTF-8 becomes \udcXX, the lone surrogate that stands for it in Python's
+// file names (os.fsencode gives the byte back).
 std::string JsonString(const std::string& text);
 
 // {"key": value, ...} from values that already are JSON texts, in the order given.

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "text.h"
+#include "unix_system.h"
 #include "version.h"
 
 namespace {
@@ -52,10 +53,10 @@ int PrintVersion() {
     std::string module = ModulePathBesideProgram();
     WriteOut("pnmhost " + std::string(HostVersion()) + "\n");
     if (!FileVersion(module, version, error)) {
-        PrintError(module + ": " + error);
+        PrintError(unix_system::UnixPathOf(module) + ": " + error);
         return kExitFailed;
     }
-    WriteOut("K32PNM.fio " + version + " (" + module + ")\n");
+    WriteOut("K32PNM.fio " + version + " (" + unix_system::UnixPathOf(module) + ")\n");
     return kExitDone;
 }
 
@@ -123,6 +124,32 @@ int Run(const Arguments& arguments) {
     return status;
 }
 
+// The arguments in UTF-8. Wine turns bytes that are no UTF-8 into U+FFFD, so
+// such an argument is taken as the kernel passed it: the name of a file, byte
+// for byte.
+Arguments CommandArguments(int argc, wchar_t** argv) {
+    std::string bytes;
+    Arguments passed;
+    if (unix_system::CommandLine(bytes)) {
+        for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
+            end = bytes.find('\0', start);
+            if (end == std::string::npos) end = bytes.size();
+            passed.push_back(bytes.substr(start, end - start));
+        }
+    }
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = Utf8(argv[i]);
+        size_t index = static_cast<size_t>(i);
+        if (argument.find("\xEF\xBF\xBD") != std::string::npos && index < passed.size() &&
+            Wide(passed[index]) == argv[i]) {
+            argument = passed[index];
+        }
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
 }  // namespace
 
 // The command line comes in UTF-16, so any file name reaches the wide API intact.
@@ -130,7 +157,10 @@ int wmain(int argc, wchar_t** argv) {
     // Line ends as written, on Windows as under Wine.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
-    return Run(arguments);
+    if (!unix_system::Available()) {
+        PrintError("pnmhost takes Unix file names and runs under Wine on Linux");
+        return kExitFailed;
+    }
+    unix_system::IgnoreFileSizeLimitSignal();
+    return Run(CommandArguments(argc, argv));
 }

@@ -4,6 +4,7 @@
 
 #include "module/format_info.h"
 #include "text.h"
+#include "unix_system.h"
 #include "windows_error.h"
 
 namespace {
@@ -51,7 +52,8 @@ bool Export(const Module& module, int ordinal, Fn& function, Failure& failure) {
     function = reinterpret_cast<Fn>(reinterpret_cast<void*>(
         GetProcAddress(module.handle, MAKEINTRESOURCEA(ordinal))));
     if (function != nullptr) return true;
-    failure.message = module.path + " has no export with ordinal " + std::to_string(ordinal);
+    failure.message = unix_system::UnixPathOf(module.path) + " has no export with ordinal " +
+                      std::to_string(ordinal);
     return false;
 }
 
@@ -112,7 +114,8 @@ bool LoadModule(Module& module, Failure& failure) {
     module.path = ModulePathBesideProgram();
     module.handle = LoadLibraryW(Wide(module.path).c_str());
     if (module.handle == nullptr) {
-        failure.message = "cannot load " + module.path + ": " + WindowsErrorText(GetLastError());
+        failure.message = "cannot load " + unix_system::UnixPathOf(module.path) + ": " +
+                          WindowsErrorText(GetLastError());
         return false;
     }
     GetFileFmtNumFn getFileFmtNum = nullptr;

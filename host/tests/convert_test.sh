@@ -41,18 +41,30 @@ convert_case rgb-to-bilevel 'P3\n2 1\n255\n200 200 200 100 100 100\n' "--to pbm 
 run convert rgb-to-gray.in summary.pgm --to pgm
 check "summary" "$out" "summary.pgm: PGM P5 4 x 1"
 
-# A variant chosen for a foreign record is the stored setting, which later
-# conversions to that format keep.
+# --text and --binary choose the variant of one conversion and store
+# nothing; the setting that `set` stores chooses for conversions without them.
 rm -f "$K32PNM_INI"
 run convert gray-to-rgb.in first.ppm --to ppm --text
+check "one-off variant" "$(head -c 2 first.ppm)" "P3"
+check_absent "one-off variant stores nothing" "$K32PNM_INI"
+run convert gray-to-rgb.in after.ppm --to ppm
+check "after a one-off variant" "$(head -c 2 after.ppm)" "P6"
+run set ppm text
+check "set status" "$status" 0
 check "stored setting" "$(tr -d '\r' <"$K32PNM_INI" | tr '\n' ' ')" "[K32_PPM] AsciiType=1 "
 run convert gray-to-rgb.in second.ppm --to ppm
 check "setting kept" "$(head -c 2 second.ppm)" "P3"
+run convert gray-to-rgb.in binary.ppm --to ppm --binary
+check "one-off over the setting" "$(head -c 2 binary.ppm)" "P6"
+check "setting left as it was" "$(tr -d '\r' <"$K32PNM_INI" | tr '\n' ' ')" "[K32_PPM] AsciiType=1 "
 run convert gray-to-rgb.in third.pgm --to pgm
 check "setting of another format" "$(head -c 2 third.pgm)" "P5"
 # A record the format read keeps its own variant, whatever the setting.
 run convert gray-to-rgb.in own.pgm
 check "own record variant" "$(head -c 2 own.pgm)" "P2"
+run set pgm grey
+check "set bad variant status" "$status" 2
+check_has "set bad variant" "$err" "pnmhost: set: the variant is text or binary, not grey"
 
 # The same format with --to still gets a foreign record.
 run convert pgm-palette.in same.pgm --to pgm
@@ -105,10 +117,11 @@ extension_case noextension P6 "PPM P6 4 x 1"
 # A name that begins with its only dot has no extension.
 extension_case .pgm P6 "PPM P6 4 x 1"
 check "extension pixels" "$(hex gray.pgm)" "$(hex rgb-to-gray.pnm)"
-# A stored setting that chooses the variant is named in the status line.
-run convert rgb-to-gray.in stored.pgm --text
+# A stored setting that chooses the variant is named in the status line, by
+# its Unix path.
+run set pgm text
 run convert rgb-to-gray.in chosen.pgm
-check "stored variant summary" "$out" "chosen.pgm: PGM P2 4 x 1 (text, as the setting [K32_PGM] AsciiType in $(printf 'Z:%s' "$K32PNM_INI" | tr / '\\') chooses)"
+check "stored variant summary" "$out" "chosen.pgm: PGM P2 4 x 1 (text, as the setting [K32_PGM] AsciiType in $K32PNM_INI chooses)"
 run convert rgb-to-gray.in picture.png
 check "png status" "$status" 2
 check_has "png message" "$err" "pnmhost: picture.png: convert writes .pbm, .pgm and .ppm files (.pnm: the input's format), not .png; for a PNG use: pnmhost view rgb-to-gray.in picture.png"

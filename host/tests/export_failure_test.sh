@@ -1,24 +1,25 @@
 #!/bin/sh
 # A failed export leaves no file behind and keeps a file it was to replace:
 # the host writes a temporary file beside the target and puts it in place only
-# when the export succeeded. A file-size limit stands in for a full disk.
+# when the export succeeded. A file-size limit stands in for a full disk; its
+# signal ends a write, not the process.
 . "$(dirname "$0")/lib.sh"
 
 # Runs pnmhost with writes to files limited to BLOCKS blocks; leaves the exit
 # status and standard error in $status and $err. Standard error goes through
-# a pipe, which the limit does not cover.
+# a pipe, which the limit does not cover. The limit's signal (SIGXFSZ) is left
+# as it is, which would end the process; the host makes it a failed write.
 run_limited() {
     blocks=$1
     shift
-    err=$(sh -c 'ulimit -f "$1"; shift; trap "" XFSZ; "$@" >/dev/null; echo "status $?" >&2' \
+    err=$(sh -c 'ulimit -f "$1"; shift; "$@" >/dev/null; echo "status $?" >&2' \
         sh "$blocks" "$host" "$@" 2>&1)
     status=${err##*status }
     err=${err%status*}
 }
 
 # The prefix's wineserver must not start under the limit, or it could not
-# save the registry; the one wine-run.sh starts stays for a while after its
-# last client.
+# save the registry; the wrapper's server stays for minutes after its last client.
 run formats
 
 { printf 'P5\n200 200\n255\n'; head -c 40000 /dev/zero; } >big.pgm
@@ -32,6 +33,7 @@ failure_case() {
     check_has "$1 detail" "$err" "export failed (result 0); $1 is left as it was"
     check_has "$1 report" "$err" "pnmhost: $1: $4"
     check_absent "$1 output" "$1"
+    check "$1 temporary" "$(ls | grep -c '\.tmp$')" 0
 }
 
 failure_case raster-binary.pgm 8 "--binary" "ERR_WRITE (4021) in UNIT_WRITE (796), group 4, line"
@@ -63,6 +65,14 @@ else
     echo "note: no immutable file here (chattr +i needs root and a file system with the flag); the failed commit is not checked"
 fi
 
+# A PNG view under the limit.
+{ printf 'P5\n200 200\n255\n'; head -c 40000 /dev/urandom; } >noise.pgm
+printf 'P2\n1 1\n255\n7\n' >keep.png
+run_limited 8 view noise.pgm keep.png
+check "view status" "$status" 1
+check "view keeps the old file" "$(hex keep.png)" "$(hex_of 'P2\n1 1\n255\n7\n')"
+check "view leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
+
 # The same export with room to spare.
 run_limited 200 convert big.pgm room.pgm --binary
 check "room status" "$status" 0
@@ -71,7 +81,7 @@ check "room size" "$(wc -c <room.pgm)" 40015
 # A file that cannot be created: nothing is written, nothing is left.
 run convert big.pgm missing/out.pgm
 check "no directory status" "$status" 1
-check_has "no directory message" "$err" "pnmhost: missing/out.pgm: cannot create the file: folder not found (Windows error 3"
+check "no directory message" "$err" "pnmhost: missing/out.pgm: cannot create the file: folder not found"
 check_absent "no directory output" missing
 
 finish

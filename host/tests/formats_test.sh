@@ -35,6 +35,6 @@ mkdir sub
 check "relative path" "$(cat "$work/.out")" "../gray.pgm: PGM P5 1 x 1, maxValue 255, bitsPerPixel 8, imageType 32 (IMG_GRAY), paletteEntries 0, dataOffset 11"
 PNMHOST_EXE="$work/none.exe" "$host" formats >"$work/.out" 2>"$work/.err"
 check "no build status" "$?" 2
-check_has "no build message" "$(cat "$work/.err")" "none.exe is not built; run: make win32"
+check_has "no build message" "$(cat "$work/.err")" "none.exe is not built; run: make demo (or make win32)"
 
 finish

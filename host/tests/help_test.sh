@@ -20,12 +20,11 @@ for asked in "help convert" "convert --help" "convert -h" "convert in.ppm --help
     check "'$asked' status" "$status" 0
     check_has "'$asked' usage" "$out" "usage: pnmhost convert IN OUT"
     check_has "'$asked' option" "$out" "--to pbm|pgm|ppm  the output format"
-    check_has "'$asked' default" "$out" "(binary
-                    when none is stored)"
+    check_has "'$asked' default" "$out" "setting (binary when none is stored; pnmhost set, options)"
     check_has "'$asked' example" "$out" "examples: pnmhost convert photo.ppm photo.pgm"
 done
 run help info
-check_has "info help" "$out" "--json  one JSON object per file"
+check_has "info help" "$out" "--json        one JSON array, an object per file"
 
 # usage_case NAME WANT-MESSAGE ARGUMENT...: exit 2, the mistake named.
 usage_case() {
@@ -37,16 +36,19 @@ usage_case() {
     check_has "$name message" "$err" "$want"
     check "$name stdout" "$out" ""
 }
-usage_case "unknown command" 'pnmhost: unknown command "bogus"; the commands are formats, info, read, convert, view, options, properties' bogus
+usage_case "unknown command" 'pnmhost: unknown command "bogus"; the commands are formats, info, read, convert, view, options, set, properties' bogus
 usage_case "unknown top option" 'pnmhost: unknown option "--frob"' --frob
 usage_case "unknown option" "pnmhost: convert: unknown option --frob" convert a.ppm b.ppm --frob
 usage_case "unknown option with value" "pnmhost: info: unknown option --colour" info --colour=red a.ppm
 usage_case "flag with a value" "pnmhost: info: --json takes no value" info --json=1 a.ppm
 usage_case "missing value" "pnmhost: read: --rows needs a value" read a.ppm --rows
 usage_case "conflict" "pnmhost: convert: --text and --binary exclude each other" convert a.ppm b.ppm --text --binary
-usage_case "too few" "pnmhost: view: too few names given
-usage: pnmhost view IN OUT.png" view a.ppm
-usage_case "too many" 'pnmhost: convert: too many names given, from "c.ppm" on' convert a.ppm b.ppm c.ppm
+usage_case "too few" "pnmhost: view: give IN OUT.png, or IN... --out-dir DIR
+usage: pnmhost view IN OUT.png [--force]" view a.ppm
+usage_case "too many" "pnmhost: convert: give IN OUT, or IN... --out-dir DIR
+usage: pnmhost convert IN OUT" convert a.ppm b.ppm c.ppm
+usage_case "no input for a folder" "pnmhost: convert: too few names given" convert --out-dir .
+usage_case "too many for one" 'pnmhost: read: too many names given, from "b.ppm" on' read a.ppm b.ppm --rows x
 usage_case "help for nothing" 'pnmhost: no help for "bogus"' help bogus
 
 # The module's version from the version record in its file, and the host's.

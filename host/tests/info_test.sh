@@ -54,9 +54,9 @@ check "broken.pgm report count" "$(printf '%s\n' "$err" | grep -c ERR_)" 1
 
 run info missing.ppm
 check "missing.ppm status" "$status" 1
-check "missing.ppm line" "$out" "missing.ppm: error: cannot open the file: file not found (Windows error 2: File not found.)"
+check "missing.ppm line" "$out" "missing.ppm: error: cannot open the file: file not found (ENOENT)"
 run info nowhere/missing.ppm
-check "missing folder line" "$out" "nowhere/missing.ppm: error: cannot open the file: folder not found (Windows error 3: Path not found.)"
+check "missing folder line" "$out" "nowhere/missing.ppm: error: cannot open the file: folder not found"
 
 # Several files: one line each, in order; one failure fails the command.
 run info text.pbm broken.pgm colour.ppm
@@ -66,21 +66,33 @@ check "several names" "$(printf '%s\n' "$out" | cut -d: -f1 | tr '\n' ' ')" \
 run info text.pbm colour.ppm
 check "all read status" "$status" 0
 
-run info --json comments.pgm text.pbm broken.pgm cut.ppm missing.ppm
-check "json status" "$status" 1
-check "json" "$out" '{"file": "comments.pgm", "format": "PGM", "magic": "P2", "width": 3, "height": 2, "maxValue": 15, "bitsPerPixel": 8, "imageType": 8, "paletteEntries": 16, "dataOffset": 22, "error": null}
+run info --json-lines comments.pgm text.pbm broken.pgm cut.ppm missing.ppm
+check "json lines status" "$status" 1
+check "json lines" "$out" '{"file": "comments.pgm", "format": "PGM", "magic": "P2", "width": 3, "height": 2, "maxValue": 15, "bitsPerPixel": 8, "imageType": 8, "paletteEntries": 16, "dataOffset": 22, "error": null}
 {"file": "text.pbm", "format": "PBM", "magic": "P1", "width": 3, "height": 2, "maxValue": null, "bitsPerPixel": 1, "imageType": 64, "paletteEntries": 2, "dataOffset": 7, "error": null}
 {"file": "broken.pgm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "the height is \"x\", not a number", "code": 4019, "unit": 794, "result": 0}}
 {"file": "cut.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "the file ends inside the header, right after its maxValue 255", "code": 4020, "unit": 794, "result": -1}}
-{"file": "missing.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "cannot open the file: file not found (Windows error 2: File not found.)", "code": null, "unit": null, "result": null}}'
-check_has "json report" "$err" "pnmhost: broken.pgm: ERR_FORMAT (4019) in UNIT_FILEDATA (794)"
+{"file": "missing.ppm", "format": null, "magic": null, "width": null, "height": null, "maxValue": null, "bitsPerPixel": null, "imageType": null, "paletteEntries": null, "dataOffset": null, "error": {"message": "cannot open the file: file not found (ENOENT)", "code": null, "unit": null, "result": null}}'
+check_has "json lines report" "$err" "pnmhost: broken.pgm: ERR_FORMAT (4019) in UNIT_FILEDATA (794)"
+lines=$out
 
-# Absolute Unix paths reach Wine unchanged.
+# --json: the same objects as one JSON array, which a JSON reader takes.
+run info --json comments.pgm text.pbm broken.pgm cut.ppm missing.ppm
+check "json status" "$status" 1
+check "json" "$out" "$(printf '[\n%s\n]' "$(printf '%s\n' "$lines" | sed 's/^/  /; $!s/$/,/')")"
+check "json document" "$(printf '%s\n' "$out" | python3 -m json.tool >/dev/null && echo valid)" valid
+check_has "json report" "$err" "pnmhost: broken.pgm: ERR_FORMAT (4019) in UNIT_FILEDATA (794)"
+run info --json text.pbm
+check "json of one file" "$(printf '%s\n' "$out" | python3 -c 'import json, sys; print(json.load(sys.stdin)[0]["magic"])')" P1
+run info --json --json-lines text.pbm
+check "json and json lines status" "$status" 2
+
+# Absolute Unix paths work as typed.
 run info --json "$work/colour.ppm"
 check_has "absolute path" "$out" "{\"file\": \"$work/colour.ppm\", \"format\": \"PPM\""
 
 run info
 check "no file status" "$status" 2
-check_has "no file usage" "$err" "usage: pnmhost info FILE... [--json]"
+check_has "no file usage" "$err" "usage: pnmhost info FILE... [--json|--json-lines]"
 
 finish

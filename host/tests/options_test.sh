@@ -70,7 +70,7 @@ setting() {
 dialog pgm "PGM-Speicheroptionen" alt+a Return
 check "ascii status" "$status" 0
 check "ascii choice" "$(printf '%s\n' "$out" | head -n 1)" "PGM save options: text P2"
-check_has "ascii stored" "$out" "stored setting: [K32_PGM] AsciiType=1 in Z:"
+check_has "ascii stored" "$out" "stored setting: [K32_PGM] AsciiType=1 in $K32PNM_INI"
 check "ascii setting" "$(setting)" "[K32_PGM] AsciiType=1 "
 
 # The stored text choice is where the next dialog starts.
@@ -94,6 +94,7 @@ env -u DISPLAY "$host" options pbm >"$work/.out" 2>"$work/.err"
 check "no display status" "$?" 1
 check_has "no display message" "$(cat "$work/.err")" "it needs a display"
 
-# The prefix's server would stay a while after its last client.
+# The wrapper's server and waiting process would stay up for minutes; this
+# display ends now.
 WINEPREFIX="$K32PNM_WINEPREFIX" wineserver -k
 finish

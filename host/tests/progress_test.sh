@@ -1,55 +1,50 @@
 #!/bin/sh
 # A long export shows rows done of the height on a terminal, and nothing
-# when standard error is not one. A slow reader of a FIFO makes it long.
+# when standard error is not one. A PNG view of noise takes long enough
+# (about a second); an export to text is stopped for a second while it runs.
 . "$(dirname "$0")/lib.sh"
 
-{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/zero; } >tall.pgm
+{ printf 'P6\n4000 3000\n255\n'; head -c 36000000 /dev/urandom; } >large.ppm
+{ printf 'P6\n2500 2000\n255\n'; head -c 15000000 /dev/urandom; } >noise.ppm
 
-# slow_fifo NAME: a FIFO read a little at a time, until its writer closes it.
-slow_fifo() {
-    rm -f "$1"
-    mkfifo "$1"
-    (
-        exec 3<"$1"
-        while [ "$(dd bs=4096 count=1 <&3 2>/dev/null | wc -c)" -gt 0 ]; do sleep 0.01; done
-    ) &
-    reader=$!
-}
-
-# fifo_done NAME: the host has ended. A reader still waiting in open() for a
-# writer (the host failed before it opened its output) gets one that writes
-# nothing, so that the test goes on to fail instead of waiting for ever.
-fifo_done() {
-    dd if=/dev/null of="$1" oflag=nonblock conv=notrunc status=none 2>/dev/null
-    wait "$reader"
-}
-
-slow_fifo quiet.pgm
-run convert tall.pgm quiet.pgm --binary
-fifo_done quiet.pgm
+run convert large.ppm quiet.ppm --text
 check "off a terminal status" "$status" 0
-# A FIFO carries the image, so the status line goes to standard error, alone.
-check "off a terminal stderr" "$err" "quiet.pgm: PGM P5 1000 x 400"
+check "off a terminal stderr" "$err" ""
+rm -f quiet.ppm
+
+# on_terminal COMMAND: runs the command on a terminal into terminal.txt and
+# keeps its Wine process stopped for a second once its temporary output has
+# bytes, so that the export outlasts the host's quiet start. The process is
+# a grandchild of script, which so never sees it stop.
+on_terminal() {
+    script -qec "$1; true" /dev/null >terminal.txt &
+    runner=$!
+    while kill -0 "$runner" 2>/dev/null && ! [ -s "$(ls pnm*.tmp 2>/dev/null | head -n 1)" ]; do :; done
+    pid=$(pgrep -f "^[^ ]*pnmhost\.exe convert $work/")
+    if [ -n "$pid" ]; then
+        kill -STOP "$pid"
+        sleep 1
+        kill -CONT "$pid"
+    else
+        fail "on_terminal: the export ended before it could be stopped"
+    fi
+    wait "$runner"
+}
 
 # On a terminal Wine draws through its console, moving the cursor over the
 # blanks; only the characters are compared.
-slow_fifo shown.pgm
-script -qec "'$host' convert tall.pgm shown.pgm --binary" /dev/null >terminal.txt
-fifo_done shown.pgm
+on_terminal "'$host' convert '$work/large.ppm' shown.ppm --text"
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "progress line" "$screen" "convertingtall.pgmtoshown.pgm:"
-check_has "progress count" "$screen" "of400rows"
-check_has "done" "$screen" "shown.pgm:PGMP51000x400"
+check_has "progress line" "$screen" "converting$work/large.ppmtoshown.ppm:"
+check_has "progress count" "$screen" "of3000rows"
+check_has "done" "$screen" "shown.ppm:PPMP34000x3000"
+rm -f shown.ppm
 
-# The PNG view is written as the rows come, under the same line; noise
-# keeps the PNG as large as the image.
-{ printf 'P5\n1000 400\n255\n'; head -c 400000 /dev/urandom; } >noise.pgm
-slow_fifo shown.png
-script -qec "'$host' view noise.pgm shown.png" /dev/null >terminal.txt
-fifo_done shown.png
+# The PNG view is written as the rows come, under the same line.
+script -qec "'$host' view noise.ppm shown.png" /dev/null >terminal.txt
 screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' terminal.txt | tr -d ' \r\n')
-check_has "view progress line" "$screen" "readingnoise.pgm:"
-check_has "view progress count" "$screen" "of400rows"
-check_has "view done" "$screen" "shown.png:1000x400grayPNGofnoise.pgm"
+check_has "view progress line" "$screen" "readingnoise.ppm:"
+check_has "view progress count" "$screen" "of2000rows"
+check_has "view done" "$screen" "shown.png:2500x2000RGBPNGofnoise.ppm"
 
 finish

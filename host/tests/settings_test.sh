@@ -6,14 +6,15 @@
 make_file gray.pgm 'P2\n2 1\n255\n0 255\n'
 
 # settings_case NAME WANT-INI: stores the PPM setting, and a later conversion
-# to PPM says where the setting that chose its variant is.
+# to PPM says where the setting that chose its variant is, by its Unix path.
 settings_case() {
-    run convert gray.pgm first.ppm --text
+    run set ppm text
     check "$1 status" "$status" 0
+    check "$1 set" "$out" "stored setting: [K32_PPM] AsciiType=1 in $2 (text, P3)"
     check "$1 stored" "$(tr -d '\r' <"$2" 2>/dev/null | tr '\n' ' ')" "[K32_PPM] AsciiType=1 "
     run convert gray.pgm second.ppm
     check "$1 kept" "$(head -c 2 second.ppm)" "P3"
-    check "$1 named" "$out" "second.ppm: PPM P3 2 x 1 (text, as the setting [K32_PPM] AsciiType in $(printf 'Z:%s' "$2" | tr / '\\') chooses)"
+    check "$1 named" "$out" "second.ppm: PPM P3 2 x 1 (text, as the setting [K32_PPM] AsciiType in $2 chooses)"
 }
 
 settings_case "K32PNM_INI" "$K32PNM_INI"

@@ -1,6 +1,6 @@
 #!/bin/sh
-# File names in any script: the command line comes in UTF-16, files open
-# through the wide API, and names print as they were typed, in text and JSON.
+# File names in any script: the command line comes in UTF-16, files open by
+# their Unix names, and names print as they were typed, in text and JSON.
 . "$(dirname "$0")/lib.sh"
 
 mkdir 'Ordner äöü'
@@ -21,6 +21,6 @@ done
 
 # Errors name the file as typed too.
 run info 'nicht da ß.pgm'
-check "missing name" "$out" "nicht da ß.pgm: error: cannot open the file: file not found (Windows error 2: File not found.)"
+check "missing name" "$out" "nicht da ß.pgm: error: cannot open the file: file not found (ENOENT)"
 
 finish

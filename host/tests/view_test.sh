@@ -52,4 +52,28 @@ check "short status" "$status" 1
 check_has "short report" "$err" "ERR_READ (4020) in UNIT_READ (795), group 2"
 check_absent "short png" short.png
 
+# view writes a PNG, never onto its input and never under another extension.
+cp ramp.pgm kept.pgm
+run view kept.pgm kept.pgm
+check "onto the input status" "$status" 2
+check "onto the input message" "$err" "pnmhost: kept.pgm: this is the input; view writes a PNG beside it, never onto it
+usage: pnmhost view IN OUT.png [--force]
+       pnmhost view IN... --out-dir DIR [--force]"
+check "onto the input kept" "$(hex kept.pgm)" "$(hex ramp.pgm)"
+cp ramp.pgm disguised.png
+ln -s disguised.png link.png
+for out in disguised.png link.png; do
+    run view disguised.png "$out"
+    check "$out: onto the input by a PNG name" "$status" 2
+done
+check "disguised input kept" "$(hex disguised.png)" "$(hex ramp.pgm)"
+for name in other.pgm other.ppm other noext.PNG.bak; do
+    run view ramp.pgm "$name"
+    check "$name status" "$status" 2
+    check_has "$name message" "$err" "pnmhost: $name: view writes .png files; name the output OUT.png, or \"-\""
+    check_absent "$name output" "$name"
+done
+run view ramp.pgm upper.PNG
+check "upper-case extension" "$status" 0
+
 finish

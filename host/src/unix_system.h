@@ -1,0 +1,91 @@
+// The Linux kernel's file calls, made by the host itself under Wine. Wine's
+// own paths cannot name every Unix file (a backslash in a name, the Windows
+// device names), and Wine's server opens a path in its own process, with its
+// own descriptors and umask. The host's commands take Unix names, so the host
+// opens, stats, renames and deletes files with the kernel's calls in its own
+// process, like any Unix program, and hands the open descriptor to Wine for
+// a handle. Results are >= 0, or a negative errno value.
+#ifndef PNMHOST_UNIX_SYSTEM_H
+#define PNMHOST_UNIX_SYSTEM_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace unix_system {
+
+// open(2) flags and file types, as the i386 kernel takes them.
+constexpr int kReadOnly = 0;
+constexpr int kWriteOnly = 01;
+constexpr int kReadWrite = 02;
+constexpr int kCreate = 0100;
+constexpr int kExclusive = 0200;
+constexpr int kNoTerminal = 0400;
+constexpr int kNonBlocking = 04000;
+constexpr int kNoFollow = 0400000;
+constexpr int kPathOnly = 010000000;
+
+constexpr int kInterrupted = -4;   // EINTR
+constexpr int kNoSuchFile = -2;    // ENOENT
+constexpr int kFileExists = -17;   // EEXIST
+
+enum class FileType { Regular, Folder, Fifo, CharacterDevice, BlockDevice, Socket, Link, Other };
+
+struct FileStatus {
+    FileType type = FileType::Other;
+    uint32_t mode = 0;  // the permission bits, 07777
+    uint32_t owner = 0;
+    uint32_t group = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+// True under Wine on Linux, where the host can make these calls.
+bool Available();
+
+int Open(const std::string& path, int flags, uint32_t mode);
+int Close(int fd);
+int Duplicate(int fd);
+int Read(int fd, void* buffer, uint32_t size);
+// Reads at an offset, leaving the descriptor's own offset as it is.
+int ReadAt(int fd, void* buffer, uint32_t size, uint64_t offset);
+int Write(int fd, const void* bytes, uint32_t size);
+int Status(int fd, FileStatus& status);
+// follow = false: the status of a link itself.
+int PathStatus(const std::string& path, bool follow, FileStatus& status);
+// Whether the caller may write the file (access(2) with W_OK).
+int MayWrite(const std::string& path);
+int ChangeMode(int fd, uint32_t mode);
+int ChangeOwner(int fd, uint32_t owner, uint32_t group);
+int Rename(const std::string& from, const std::string& to);
+int Remove(const std::string& path);
+// The path a descriptor was opened by, every link resolved.
+int PathOf(int fd, std::string& path);
+uint32_t ProcessId();
+
+// True when the descriptor is open and came from the program that started
+// this one: Wine's own descriptors are all close-on-exec, inherited ones not.
+bool Inherited(int fd);
+
+// A Wine handle for the descriptor; the descriptor stays the caller's to close.
+HANDLE HandleOf(int fd, DWORD access);
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG instead of
+// ending the process.
+void IgnoreFileSizeLimitSignal();
+
+// The arguments as the kernel passed them, byte for byte (Wine passes the
+// program names that are not UTF-8 with U+FFFD); empty when unavailable.
+bool CommandLine(std::string& bytes);
+
+// "file not found (errno 2)" for -2.
+std::string ErrorText(int result);
+
+// The Unix path of a Windows path, for people to read; the Windows path when
+// Wine cannot say.
+std::string UnixPathOf(const std::string& windowsPath);
+
+}  // namespace unix_system
+
+#endif

@@ -1,0 +1,101 @@
+#!/bin/sh
+# A replaced file keeps its permission bits, its owner and group; a read-only
+# one is refused unless --force. A new file gets the mode that the umask
+# leaves, as with `>`. The temporary file is never readable by more people
+# than the file it replaces, whatever the umask. Another hard link keeps the
+# old file.
+. "$(dirname "$0")/lib.sh"
+
+make_file colour.ppm 'P6\n2 1\n255\n\377\000\012\001\002\003'
+old='P3\n1 1\n255\n1 2 3\n'
+new=$(hex_of 'P3\n2 1\n255\n255 0 10 1 2 3 \n')
+
+# mode_case MODE: a target of MODE, replaced under umask 000.
+mode_case() {
+    make_file "target-$1.ppm" "$old"
+    chmod "$1" "target-$1.ppm"
+    (umask 000; "$host" convert colour.ppm "target-$1.ppm" --text >"$work/.out" 2>"$work/.err")
+    check "$1 status" "$?" 0
+    check "$1 mode" "$(stat -c %a "target-$1.ppm")" "$1"
+    check "$1 replaced" "$(hex "target-$1.ppm")" "$new"
+}
+mode_case 600
+mode_case 640
+mode_case 755
+mode_case 604
+
+# A read-only file is refused, as cp refuses it, and kept; --force replaces it
+# and keeps it read-only.
+for command in "convert colour.ppm ppm" "view colour.ppm png" "read colour.ppm --rows rows"; do
+    name=${command%% *}
+    target="read-only.${command##* }"
+    command=${command% *}
+    make_file "$target" "$old"
+    chmod 444 "$target"
+    # shellcheck disable=SC2086
+    run $command "$target"
+    check "$name read-only status" "$status" 1
+    check "$name read-only message" "$err" "pnmhost: $target: the file is read-only; give --force to replace it"
+    check "$name read-only kept" "$(hex "$target")" "$(hex_of "$old")"
+    # shellcheck disable=SC2086
+    run $command "$target" --force
+    check "$name --force status" "$status" 0
+    check "$name --force mode" "$(stat -c %a "$target")" 444
+done
+check "read-only leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
+
+# A new file: what the umask leaves of 666.
+for mask in 077 022 027; do
+    (umask "$mask"; "$host" convert colour.ppm "new-$mask.ppm" >/dev/null)
+    check "umask $mask" "$(stat -c %a "new-$mask.ppm")" "$(printf '%o' $((0666 & ~0$mask)))"
+done
+
+# The owner and group stay where the user may keep them: all of them for root.
+if [ "$(id -u)" -eq 0 ]; then
+    make_file owned.ppm "$old"
+    chown 65534:65534 owned.ppm
+    run convert colour.ppm owned.ppm
+    check "owner status" "$status" 0
+    check "owner kept" "$(stat -c %u:%g owned.ppm)" "65534:65534"
+fi
+
+# Another hard link to the replaced file keeps the old bytes; the name given
+# leads to the new file.
+make_file linked.ppm "$old"
+ln linked.ppm other-link.ppm
+run convert colour.ppm linked.ppm --text
+check "hard link status" "$status" 0
+check "hard link new" "$(hex linked.ppm)" "$new"
+check "hard link old" "$(hex other-link.ppm)" "$(hex_of "$old")"
+check "hard link split" "$(stat -c %h linked.ppm)" 1
+
+# While a long export runs, the temporary file beside a private target is
+# private too, even under umask 000. Every mode seen is recorded.
+{ printf 'P6\n4000 3000\n255\n'; head -c 36000000 /dev/urandom; } >large.ppm
+# watch_temporary TARGET-MODE: converts large.ppm onto a target of that mode;
+# every mode of the temporary file seen meanwhile must lie within it.
+watch_temporary() {
+    make_file private.ppm "$old"
+    chmod "$1" private.ppm
+    (umask 000; exec "$host" convert large.ppm private.ppm --text --force >/dev/null) &
+    writer=$!
+    : >seen.txt
+    while kill -0 "$writer" 2>/dev/null; do
+        for file in pnm*.tmp; do
+            [ -e "$file" ] && stat -c %a "$file" >>seen.txt 2>/dev/null
+        done
+    done
+    wait "$writer"
+    check "watched $1 status" "$?" 0
+    check "watched $1 mode" "$(stat -c %a private.ppm)" "$1"
+    [ -s seen.txt ] || fail "watched $1: no temporary file seen"
+    for mode in $(sort -u seen.txt); do
+        [ $((0$mode & ~0$1)) -eq 0 ] || fail "watched $1: a temporary file of mode $mode"
+    done
+    rm -f private.ppm
+}
+watch_temporary 600
+watch_temporary 640
+watch_temporary 400
+
+finish
