@@ -48,16 +48,17 @@ check "overwrite status" "$status" 1
 check "overwrite keeps the old file" "$(hex keep.pgm)" "$(hex_of 'P2\n1 1\n255\n7\n')"
 check "overwrite leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
 
-# A new file that cannot be put in place (the old one is immutable) is
-# removed, and the old file stays. Making a file immutable takes root on a
-# file system that has the flag.
+# A new file that cannot be put in place (the old one is immutable, which
+# the host takes for read-only unless --force) is removed, and the old file
+# stays. Making a file immutable takes root on a file system that has the
+# flag.
 printf 'P2\n1 1\n255\n7\n' >fixed.pgm
 if chattr +i fixed.pgm 2>/dev/null; then
     trap 'chattr -i "$work/fixed.pgm" 2>/dev/null; rm -rf "$work"' EXIT
-    run convert big.pgm fixed.pgm --binary
+    run convert big.pgm fixed.pgm --binary --force
     chattr -i fixed.pgm
     check "commit status" "$status" 1
-    check_has "commit message" "$err" "pnmhost: fixed.pgm: cannot put the new file in place: access denied"
+    check_has "commit message" "$err" "pnmhost: fixed.pgm: cannot put the new file in place: not permitted (EPERM)"
     check_has "commit keeps" "$err" "the old file is kept"
     check "commit keeps the old file" "$(hex fixed.pgm)" "$(hex_of 'P2\n1 1\n255\n7\n')"
     check "commit leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0

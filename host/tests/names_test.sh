@@ -11,7 +11,6 @@ info_tail="PGM P2 2 x 1, maxValue 255, bitsPerPixel 8, imageType 32 (IMG_GRAY), 
 rows="00 ff"
 png_rows=$(hex_of 'P5\n2 1\n255\n\000\377')
 
-mkdir folder
 # name_case NAME: a file of that name read, converted onto, read into and
 # viewed into, in the working folder and by an absolute path in a folder.
 name_case() {
@@ -32,15 +31,32 @@ name_case() {
     done
 }
 
+# Each name runs in a folder of its own, all of them side by side: some 400
+# commands, each a Wine process, would take a minute one after another.
+cases=0
+side_by_side() {
+    cases=$((cases + 1))
+    (
+        work="$work/case$cases"
+        mkdir -p "$work/folder" && cd "$work" && cp ../source.pgm . || exit 1
+        failed=0
+        name_case "$1"
+        check "'$1' leaves no temporary file" "$(find . -name '*.tmp' | wc -l)" 0
+        exit "$failed"
+    ) &
+}
 for device in con prn aux nul com1 com9 lpt1 lpt9 conin\$ conout\$; do
-    name_case "$device"
-    name_case "$device.pgm"
+    side_by_side "$device"
+    side_by_side "$device.pgm"
 done
 for name in AUX.PGM Com1.Pgm NUL.txt.pgm 'a"quote' 'star*' 'what?' 'less<' 'more>' 'pipe|' 'back\slash' 'colon:' \
     "tab${tab}inside" ' leading blank' 'trailing blank ' 'trailing dot.' '.leading dot' \
     '...' 'a\b\c' '*?<>|"'; do
-    name_case "$name"
+    side_by_side "$name"
 done
-check "no temporary file left" "$(find . -name '*.tmp' | wc -l)" 0
+# A case that failed exits with its number of failures.
+for job in $(jobs -p); do
+    wait "$job" || failed=$((failed + 1))
+done
 
 finish
