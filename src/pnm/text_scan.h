@@ -17,6 +17,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "pnm/machine.h"
+
 // x86 processors may have SSE2 and SSSE3; a file compiled for them gets their
 // classifiers. The build compiles the SSE2 and SSSE3 scanners' files for
 // them (and every file of an x86-64 build for SSE2).
@@ -376,8 +378,8 @@ uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t*
 uint32_t TakeShortLevelsSsse3(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels);
 
-// SSE2 and SSSE3 where the processor has them, asked once per read.
-ShortSampleScan ChooseShortSampleScan(bool levelsAreSamples);
+// The scanner's function (machine.h chooses the scanner).
+ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner);
 
 }  // namespace textscan
 

@@ -1,5 +1,6 @@
 // The SSE2 block scanner. On a 32-bit build this file alone is compiled for
-// SSE2 (src/CMakeLists.txt), and it runs only where cpuid has found it.
+// SSE2 (src/CMakeLists.txt), and it runs only where the processor has SSE2
+// and the system saves the SSE registers (pnm/machine.h).
 #include "pnm/text_scan.h"
 
 #ifdef K32PNM_TEXT_SCAN_SSE2

@@ -1,5 +1,6 @@
 // The levels scanner with SSSE3's byte shuffle. This file alone is compiled for
-// SSSE3 (src/CMakeLists.txt), and it runs only where cpuid has found it.
+// SSSE3 (src/CMakeLists.txt), and it runs only where the processor has SSSE3
+// and the system saves the SSE registers (pnm/machine.h).
 #include "pnm/text_scan.h"
 
 #ifdef K32PNM_TEXT_SCAN_SSE2

@@ -5,6 +5,7 @@
 #include "filedata/filedata.h"
 #include "hostapi/report.h"
 #include "read/raster_read.h"
+#include "read/scanner_choice.h"
 #include "pnm/text_scan.h"
 #include "pnm/byte_classes.h"
 
@@ -277,7 +278,7 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
     if (format.samplesPerPixel != 0) {
-        chunk.takeShortSamples = textscan::ChooseShortSampleScan(SamplesAreLevels(read));
+        chunk.takeShortSamples = textscan::ShortSampleScanOf(TextScannerHere(SamplesAreLevels(read)));
         for (uint32_t value = 0; value < kShortValues; ++value)
             chunk.levels[value] = SampleLevel(value, read);
         fill = FillSampleRow;

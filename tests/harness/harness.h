@@ -50,7 +50,7 @@ void* ProcByOrdinal(int ordinal);
 
 // ------------------------------------------------------- failure injection
 enum class Api { GlobalAlloc, GlobalReAlloc, GlobalFree, GlobalLock, GlobalUnlock,
-                 CreatePalette, Lread, Lwrite, Llseek };
+                 CreatePalette, Lread, Lwrite, Llseek, GetProcAddress, IsProcessorFeaturePresent };
 
 namespace inject {
 // Clears counts, plans and the allocation log. Called by BenchTest::SetUp.
@@ -58,7 +58,9 @@ void Reset();
 // Calls of the module to the API since Reset.
 int Count(Api api);
 // The nth call (1-based, counted from Reset) fails as Windows reports it:
-// null handle, HFILE_ERROR from _lread/_lwrite/_llseek.
+// null handle, HFILE_ERROR from _lread/_lwrite/_llseek. GetProcAddress fails
+// with null, as where the function is absent (IsProcessorFeaturePresent on
+// Windows 95); IsProcessorFeaturePresent answers FALSE, as on NT 4.0.
 void FailCall(Api api, int nth);
 // The nth _lread or _lwrite transfers at most `bytes` bytes.
 void ShortCall(Api api, int nth, long bytes);

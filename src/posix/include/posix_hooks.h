@@ -14,6 +14,8 @@ enum class PosixCall {
     Lread,
     Lwrite,
     Llseek,
+    GetProcAddress,             // fails: the function is absent, as on Windows 95
+    IsProcessorFeaturePresent,  // fails: FALSE, as where the system has not enabled it
     Count
 };
 

@@ -36,6 +36,7 @@ typedef void* HDC;
 typedef void* HWND;
 typedef void* HGDIOBJ;
 typedef int HFILE;
+typedef intptr_t(WINAPI* FARPROC)();
 
 #define TRUE 1
 #define FALSE 0
@@ -61,6 +62,8 @@ typedef int HFILE;
 #define LOGPIXELSY 90
 
 #define MAX_PATH 260
+
+#define PF_XMMI64_INSTRUCTIONS_AVAILABLE 10
 
 typedef struct tagPALETTEENTRY {
     BYTE peRed;
@@ -103,6 +106,10 @@ BOOL DeleteDC(HDC dc);
 HPALETTE CreatePalette(const LOGPALETTE* description);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 BOOL DeleteObject(HGDIOBJ object);
+
+HMODULE GetModuleHandleA(LPCSTR name);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL IsProcessorFeaturePresent(DWORD feature);
 
 }  // extern "C"
 

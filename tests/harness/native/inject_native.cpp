@@ -21,7 +21,8 @@ constexpr bool SamePlace(Api api, PosixCall call) {
 static_assert(SamePlace(Api::GlobalAlloc, PosixCall::GlobalAlloc) &&
                   SamePlace(Api::CreatePalette, PosixCall::CreatePalette) &&
                   SamePlace(Api::Llseek, PosixCall::Llseek) &&
-                  static_cast<int>(Api::Llseek) + 1 == kApiCount,
+                  SamePlace(Api::IsProcessorFeaturePresent, PosixCall::IsProcessorFeaturePresent) &&
+                  static_cast<int>(Api::IsProcessorFeaturePresent) + 1 == kApiCount,
               "Api and PosixCall list the same calls in one order");
 
 struct Plan {

@@ -4,13 +4,14 @@
 // fail or come up short.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "harness/harness.h"
 #include "harness/win32/import_table.h"
 
 namespace {
 
-constexpr int kApiCount = static_cast<int>(Api::Llseek) + 1;
+constexpr int kApiCount = static_cast<int>(Api::IsProcessorFeaturePresent) + 1;
 
 struct Plan {
     int failAt = 0;    // 1-based call number that fails, 0 for none
@@ -40,6 +41,8 @@ UINT(WINAPI* realLwrite)(HFILE, LPCCH, UINT);
 LONG(WINAPI* realLlseek)(HFILE, LONG, int);
 HDC(WINAPI* realCreateICA)(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA*);
 BOOL(WINAPI* realDeleteDC)(HDC);
+FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
+BOOL(WINAPI* realIsProcessorFeaturePresent)(DWORD);
 
 // Counts the call; true when this call is planned to fail.
 bool Fails(Api api) {
@@ -118,6 +121,22 @@ BOOL WINAPI HookDeleteDC(HDC context) {
     return realDeleteDC(context);
 }
 
+BOOL WINAPI HookIsProcessorFeaturePresent(DWORD feature) {
+    if (Fails(Api::IsProcessorFeaturePresent)) return FALSE;
+    return realIsProcessorFeaturePresent(feature);
+}
+
+// The module finds IsProcessorFeaturePresent at run time, so it gets the
+// counting one from here.
+FARPROC WINAPI HookGetProcAddress(HMODULE module, LPCSTR name) {
+    if (Fails(Api::GetProcAddress)) return nullptr;
+    FARPROC found = realGetProcAddress(module, name);
+    if (found == nullptr || !HIWORD(name) || std::strcmp(name, "IsProcessorFeaturePresent") != 0)
+        return found;
+    realIsProcessorFeaturePresent = reinterpret_cast<BOOL(WINAPI*)(DWORD)>(reinterpret_cast<void (*)()>(found));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(HookIsProcessorFeaturePresent));
+}
+
 struct Patch {
     const char* name;
     void* hook;
@@ -137,6 +156,7 @@ void PatchImports() {
         {"_llseek", reinterpret_cast<void*>(HookLlseek), reinterpret_cast<void**>(&realLlseek)},
         {"CreateICA", reinterpret_cast<void*>(HookCreateICA), reinterpret_cast<void**>(&realCreateICA)},
         {"DeleteDC", reinterpret_cast<void*>(HookDeleteDC), reinterpret_cast<void**>(&realDeleteDC)},
+        {"GetProcAddress", reinterpret_cast<void*>(HookGetProcAddress), reinterpret_cast<void**>(&realGetProcAddress)},
     };
     for (const Patch& patch : patches) {
         void* volatile* slot = ModuleImportSlot(patch.name);
