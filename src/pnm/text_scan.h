@@ -174,8 +174,7 @@ struct SixteenBytes {
 // the number of up to three digits ending there, its own digit as units, the
 // byte before it as tens when that is a digit, the one before that as
 // hundreds when both are. The bytes one and two before the block are read
-// too; the one just before is never a digit, since a block begins where a
-// sample may.
+// too, so a number that began in the block before gets its whole value.
 template <typename Mask, typename Lanes>
 inline BlockClasses<Mask> ClassifySixteens(const uint8_t* block, BlockValues<Mask>& values) {
     BlockClasses<Mask> classes{0, 0};
@@ -277,8 +276,9 @@ struct Ssse3LevelsClassifier {
 };
 #endif
 
-// Bytes a block scan may look at behind the cursor: the block and the four
-// bytes that the words classifier's conversion loads at a first digit.
+// Bytes a block scan may look at behind the cursor: the block, the byte
+// behind it, and the four bytes that the words classifier's conversion loads
+// at a first digit.
 template <typename Mask>
 constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 
@@ -291,74 +291,97 @@ constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 // the one just before it is no digit.
 constexpr unsigned kLookBehind = 2;
 
+// 1 for the four blanks, 0 for any other byte; 0x13 holds tab, line feed and
+// carriage return at 9 + 0, 1 and 4.
+inline unsigned BlankBit(uint8_t byte) {
+    const unsigned low = static_cast<unsigned>(byte) - 9;
+    return static_cast<unsigned>(byte == ' ') | ((0x13u >> (low & 31)) & static_cast<unsigned>(low < 5));
+}
+
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
 // have one to three digits and the text up to the blank behind each holds
 // nothing but digits and blanks. Starts where a sample may begin (the byte
 // behind the previous sample's ending byte) and leaves `next` behind the last
 // taken sample's ending blank; returns the new k.
+// The blocks follow each other at a fixed stride, so that the next block's
+// loads never wait for where the last sample ended: a number that runs across
+// a block's end is taken in the block where its last digit lies, by the byte
+// ahead of the block when that is its blank, its digits before the block
+// found from the block before (and, for the values, from the bytes before it).
 // Needs kReach bytes behind `next` before `end`, or does nothing.
 template <typename Mask, typename Classifier>
 inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                  uint32_t k, uint32_t count, const uint8_t* levels) {
+    constexpr unsigned kBytes = kBlockBytes<Mask>;
     const uint8_t* block = next;
+    const uint8_t* taken = next;  // behind the last taken sample's ending blank
     uint8_t* out = row + k;
     uint8_t* const rowEnd = row + count;
+    Mask digitsBefore = 0;  // of the block before; the byte before `next` is none
     BlockValues<Mask> values;
     while (out != rowEnd && static_cast<size_t>(end - block) >= kReach<Mask>) {
         const BlockClasses<Mask> classes = Classifier::Classify(block, values);
         const Mask digits = classes.digits;
-        // The block is good up to its first byte that is neither, or the first
-        // number of four digits or more.
-        const Mask stop = ~(digits | classes.blanks) |
-                          (digits & (digits >> 1) & (digits >> 2) & (digits >> 3));
-        const Mask good = stop == 0 ? ~Mask{0} : (stop & (0 - stop)) - 1;
-        // Last digits whose ending blank lies in the good part.
-        Mask lasts = digits & ~(digits >> 1) & (good >> 1);
-        if (lasts == 0) break;
-        // A block holds at most one sample per two bytes: with room for that
-        // many, the row's end needs no look per sample.
-        const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
-        unsigned last = 0;
-        if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
-            if (roomy) {
-                // Eight bytes at a time, four samples stored whether there
-                // are that many or not, so that no branch depends on how
-                // many there are: eight bytes hold at most four, and the
-                // stores beyond them lie in the row, where the next samples
-                // overwrite them.
-                last = HighestBit(lasts);
+        // Bit i: byte i - 1, i - 2, i - 3 is a digit, reaching into the block before.
+        const Mask oneBefore = digits << 1 | digitsBefore >> (kBytes - 1);
+        const Mask twoBefore = digits << 2 | digitsBefore >> (kBytes - 2);
+        const Mask threeBefore = digits << 3 | digitsBefore >> (kBytes - 3);
+        // The block is good up to its first byte that is neither, or the
+        // fourth digit of a number.
+        const Mask stop = ~(digits | classes.blanks) | (digits & oneBefore & twoBefore & threeBefore);
+        // Last digits with their ending blank in the good part; the block's
+        // last byte's blank is the byte ahead.
+        Mask lasts = digits & (classes.blanks >> 1 |
+                               static_cast<Mask>(BlankBit(block[kBytes])) << (kBytes - 1));
+        if (stop != 0) lasts &= ((stop & (0 - stop)) - 1) >> 1;
+        if (lasts != 0) {
+            // A block holds at most one sample per two bytes: with room for
+            // that many, the row's end needs no look per sample.
+            const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
+            unsigned last = 0;
+            if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
+                if (roomy) {
+                    // Eight bytes at a time, four samples stored whether there
+                    // are that many or not, so that no branch depends on how
+                    // many there are: eight bytes hold at most four, and the
+                    // stores beyond them lie in the row, where the next samples
+                    // overwrite them.
+                    last = HighestBit(lasts);
 #pragma GCC unroll 8
-                for (unsigned group = 0; group < kBlockBytes<Mask>; group += 8) {
-                    out = Classifier::TakeGroup(out, values.low + group,
-                                                kEightLasts.of[(lasts >> group) & 0xFFu]);
+                    for (unsigned group = 0; group < kBytes; group += 8) {
+                        out = Classifier::TakeGroup(out, values.low + group,
+                                                    kEightLasts.of[(lasts >> group) & 0xFFu]);
+                    }
+                } else {
+                    do {
+                        last = LowestBit(lasts);
+                        *out++ = values.low[last];
+                        lasts &= lasts - 1;
+                    } while (lasts != 0 && out != rowEnd);
                 }
+            } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
+                do {
+                    last = LowestBit(lasts);
+                    *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
+                    lasts &= lasts - 1;
+                } while (lasts != 0 && out != rowEnd);
             } else {
                 do {
                     last = LowestBit(lasts);
-                    *out++ = values.low[last];
+                    const unsigned tens = static_cast<unsigned>(oneBefore >> last) & 1;
+                    const unsigned length = 1 + tens + (tens & static_cast<unsigned>(twoBefore >> last));
+                    *out++ = levels[ShortValue(block + last + 1 - length, length)];
                     lasts &= lasts - 1;
                 } while (lasts != 0 && out != rowEnd);
             }
-        } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
-            do {
-                last = LowestBit(lasts);
-                *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
-                lasts &= lasts - 1;
-            } while (lasts != 0 && out != rowEnd);
-        } else {
-            Mask firsts = digits & ~(digits << 1);
-            do {
-                const unsigned first = LowestBit(firsts);
-                last = LowestBit(lasts);
-                *out++ = levels[ShortValue(block + first, last - first + 1)];
-                firsts &= firsts - 1;
-                lasts &= lasts - 1;
-            } while (lasts != 0 && out != rowEnd);
+            taken = block + last + 2;
         }
-        block += last + 2;
+        if (stop != 0) break;
+        digitsBefore = digits;
+        block += kBytes;
     }
-    next = block;
+    next = taken;
     return static_cast<uint32_t>(out - row);
 }
 

@@ -134,7 +134,9 @@ TYPED_TEST(BlockScanner, ClassifiesEveryByteInEveryLane) {
 }
 
 // Every value of one to three digits, and some of four and five, with and
-// without leading zeros, at every position of a block and across its end.
+// without leading zeros, at every position of a block and across its end,
+// ended by a blank, a comma (a sample's end, but not the scanner's) and a
+// digit run on in the next block.
 TYPED_TEST(BlockScanner, NumbersAtEveryPosition) {
     constexpr unsigned kBytes = kBlockBytes<typename TypeParam::Mask>;
     std::vector<std::string> numbers;
@@ -146,12 +148,14 @@ TYPED_TEST(BlockScanner, NumbersAtEveryPosition) {
     while (filler.size() < 3 * kBytes) filler += "5 ";
     for (size_t offset = 0; offset < kBytes + 4; ++offset) {
         for (const std::string& number : numbers) {
-            SCOPED_TRACE(number + " at byte " + std::to_string(offset));
-            std::string text = filler.substr(0, offset & ~size_t{1});
-            if (offset % 2 != 0) text += ' ';
-            size_t stuck = 0;
-            ScanLikeTheReader<TypeParam>(text + number + "\n" + filler, 1000, stuck);
-            ASSERT_FALSE(testing::Test::HasFailure());
+            for (const char* ending : {"\n", ",", "7 "}) {
+                SCOPED_TRACE(number + ending + " at byte " + std::to_string(offset));
+                std::string text = filler.substr(0, offset & ~size_t{1});
+                if (offset % 2 != 0) text += ' ';
+                size_t stuck = 0;
+                ScanLikeTheReader<TypeParam>(text + number + ending + filler, 1000, stuck);
+                ASSERT_FALSE(testing::Test::HasFailure());
+            }
         }
     }
 }
