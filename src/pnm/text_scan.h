@@ -33,6 +33,13 @@
 #define K32PNM_SSSE3_GROUPS 1
 #include <tmmintrin.h>
 #endif
+#if defined(__AVX2__)
+#define K32PNM_AVX2_LEVELS 1
+#include <immintrin.h>
+#endif
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__x86_64__)
+#define K32PNM_AVX512_LEVELS 1
+#endif
 
 namespace textscan {
 
@@ -233,45 +240,142 @@ struct Sse2Classifier {
 // bits, which for a digit are its value, and gives 0 in lanes whose high bit
 // is set.
 struct Ssse3Lanes {
+    static __m128i TenTimes() {
+        return _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
+    }
+    // Cut to 255 from 3 on: any hundred and tens and units reach it in saturating bytes.
+    static __m128i HundredTimes() {
+        return _mm_setr_epi8(0, 100, -56, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
+    }
+    // The one blank with each low four bits, and 0x80 where none has them: a
+    // lane is a blank where the shuffle gives its own byte back.
+    static __m128i BlankOf() {
+        return _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
+                             -128, '\r', -128, -128);
+    }
+
     static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t*) {
-        const __m128i tenTimes = _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
-        // Cut to 255 from 3 on: any hundred and tens and units reach it in saturating bytes.
-        const __m128i hundredTimes = _mm_setr_epi8(0, 100, -56, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
         const __m128i tensDigit = DigitLanes(lanes.before);
         const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
-        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(tenTimes, lanes.before), tensDigit);
+        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(TenTimes(), lanes.before), tensDigit);
         const __m128i hundreds =
-            _mm_and_si128(_mm_shuffle_epi8(hundredTimes, lanes.twoBefore), hundredsDigit);
+            _mm_and_si128(_mm_shuffle_epi8(HundredTimes(), lanes.twoBefore), hundredsDigit);
         const __m128i units = _mm_sub_epi8(lanes.bytes, _mm_set1_epi8('0'));
         StoreLanes(low, _mm_adds_epu8(_mm_add_epi8(units, tens), hundreds));
     }
 
-    // The one blank with each low four bits, and 0x80 where none has them: a
-    // lane is a blank where the shuffle gives its own byte back.
     static __m128i Blanks(__m128i bytes) {
-        const __m128i blankOf = _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128,
-                                              '\t', '\n', -128, -128, '\r', -128, -128);
-        return _mm_cmpeq_epi8(_mm_shuffle_epi8(blankOf, bytes), bytes);
+        return _mm_cmpeq_epi8(_mm_shuffle_epi8(BlankOf(), bytes), bytes);
     }
 };
 
 // The values as levels, and the samples of eight bytes gathered by a shuffle
 // whose control bytes are the group's places: four stored whether there are
 // that many or not; returns the place behind the ones there are.
+inline uint8_t* TakeGroupByShuffle(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+    const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
+    const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
+    const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
+    std::memcpy(out, &four, sizeof four);
+    return out + eight.count;
+}
+
 template <typename Mask>
 struct Ssse3LevelsClassifier {
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static constexpr bool kTakesBlock = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
     }
 
     static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
-        const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
-        const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
-        const uint32_t four =
-            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
-        std::memcpy(out, &four, sizeof four);
-        return out + eight.count;
+        return TakeGroupByShuffle(out, low, eight);
+    }
+};
+#endif
+
+#ifdef K32PNM_AVX2_LEVELS
+// The SSSE3 lanes' work on 32 bytes a step: AVX2's byte shuffle looks up in
+// each sixteen-byte half of a register on its own, so the tables stand in both.
+inline __m256i BothHalves(__m128i table) { return _mm256_broadcastsi128_si256(table); }
+
+inline __m256i DigitLanes32(__m256i bytes) {
+    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-118), _mm256_add_epi8(bytes, _mm256_set1_epi8(0x50)));
+}
+
+inline __m256i LoadLanes32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+template <typename Mask>
+struct Avx2LevelsClassifier {
+    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static constexpr bool kTakesBlock = false;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        BlockClasses<Mask> classes{0, 0};
+#pragma GCC unroll 2
+        for (unsigned at = 0; at < kBlockBytes<Mask>; at += 32) {
+            const __m256i bytes = LoadLanes32(block + at);
+            const __m256i before = LoadLanes32(block + at - 1);
+            const __m256i twoBefore = LoadLanes32(block + at - 2);
+            const __m256i tensDigit = DigitLanes32(before);
+            const __m256i hundredsDigit = _mm256_and_si256(DigitLanes32(twoBefore), tensDigit);
+            const __m256i tens = _mm256_and_si256(
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::TenTimes()), before), tensDigit);
+            const __m256i hundreds = _mm256_and_si256(
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::HundredTimes()), twoBefore), hundredsDigit);
+            const __m256i units = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values.low + at),
+                                _mm256_adds_epu8(_mm256_add_epi8(units, tens), hundreds));
+            const __m256i blanks =
+                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(BothHalves(Ssse3Lanes::BlankOf()), bytes), bytes);
+            classes.digits |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(DigitLanes32(bytes)))) << at;
+            classes.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks))) << at;
+        }
+        return classes;
+    }
+
+    static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+        return TakeGroupByShuffle(out, low, eight);
+    }
+};
+#endif
+
+#ifdef K32PNM_AVX512_LEVELS
+// 64 bytes in one register, compared into mask registers; the shuffle zeroes
+// the lanes whose mask bit is clear, and a block's levels are packed in one
+// step by the mask of last digits (VBMI2's byte compress).
+template <typename Mask>
+struct Avx512LevelsClassifier {
+    static_assert(sizeof(Mask) == 8, "one register is a block of 64 bytes");
+    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static constexpr bool kTakesBlock = true;
+
+    static __mmask64 Digits(__m512i bytes) {
+        return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
+    }
+
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        const __m512i bytes = _mm512_loadu_si512(block);
+        const __m512i before = _mm512_loadu_si512(block - 1);
+        const __m512i twoBefore = _mm512_loadu_si512(block - 2);
+        const __mmask64 tensDigit = Digits(before);
+        const __mmask64 hundredsDigit = tensDigit & Digits(twoBefore);
+        const __m512i tens =
+            _mm512_maskz_shuffle_epi8(tensDigit, _mm512_maskz_broadcast_i32x4(~__mmask16{0}, Ssse3Lanes::TenTimes()), before);
+        const __m512i hundreds = _mm512_maskz_shuffle_epi8(
+            hundredsDigit, _mm512_maskz_broadcast_i32x4(~__mmask16{0}, Ssse3Lanes::HundredTimes()), twoBefore);
+        const __m512i units = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+        _mm512_storeu_si512(values.low, _mm512_adds_epu8(_mm512_add_epi8(units, tens), hundreds));
+        const __m512i blankOf = _mm512_shuffle_epi8(_mm512_maskz_broadcast_i32x4(~__mmask16{0}, Ssse3Lanes::BlankOf()), bytes);
+        return BlockClasses<Mask>{Digits(bytes), _mm512_cmpeq_epi8_mask(blankOf, bytes)};
+    }
+
+    // At most 32 samples, so the lower half of the packed levels holds them all.
+    static uint8_t* TakeBlock(uint8_t* out, const uint8_t* low, Mask lasts) {
+        const __m512i packed = _mm512_maskz_compress_epi8(lasts, _mm512_loadu_si512(low));
+        _mm512_mask_storeu_epi8(out, 0xFFFFFFFFu, packed);
+        return out + __builtin_popcountll(lasts);
     }
 };
 #endif
@@ -348,10 +452,14 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                     // stores beyond them lie in the row, where the next samples
                     // overwrite them.
                     last = HighestBit(lasts);
+                    if constexpr (Classifier::kTakesBlock) {
+                        out = Classifier::TakeBlock(out, values.low, lasts);
+                    } else {
 #pragma GCC unroll 8
-                    for (unsigned group = 0; group < kBytes; group += 8) {
-                        out = Classifier::TakeGroup(out, values.low + group,
-                                                    kEightLasts.of[(lasts >> group) & 0xFFu]);
+                        for (unsigned group = 0; group < kBytes; group += 8) {
+                            out = Classifier::TakeGroup(out, values.low + group,
+                                                        kEightLasts.of[(lasts >> group) & 0xFFu]);
+                        }
                     }
                 } else {
                     do {
@@ -400,6 +508,10 @@ uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t*
                               uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortLevelsSsse3(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                             uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                               uint32_t k, uint32_t count, const uint8_t* levels);
 
 // The scanner's function (machine.h chooses the scanner).
 ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner);

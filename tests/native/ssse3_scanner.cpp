@@ -1,30 +1,27 @@
-#include "ssse3_scanner.h"
+#include "levels_scanner_defs.h"
 
-#include "pnm/text_scan.h"
+namespace levelsscanners {
 
-namespace ssse3scanner {
-
-template <typename Mask>
-void Classify(const uint8_t* block, Mask& digits, Mask& blanks) {
-    textscan::BlockValues<Mask> values;
-    const textscan::BlockClasses<Mask> classes =
-        textscan::Ssse3LevelsClassifier<Mask>::Classify(block, values);
-    digits = classes.digits;
-    blanks = classes.blanks;
+template <>
+void Classify<ISA_SSSE3, uint32_t>(const uint8_t* block, uint32_t& digits, uint32_t& blanks) {
+    ClassifyWith<textscan::Ssse3LevelsClassifier<uint32_t>>(block, digits, blanks);
 }
 
-template <typename Mask>
-uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k, uint32_t count,
-              const uint8_t* levels) {
-    return textscan::TakeShortSamples<Mask, textscan::Ssse3LevelsClassifier<Mask>>(next, end, row,
-                                                                                  k, count, levels);
+template <>
+uint32_t Take<ISA_SSSE3, uint32_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                           uint32_t count, const uint8_t* levels) {
+    return TakeWith<textscan::Ssse3LevelsClassifier<uint32_t>, uint32_t>(next, end, row, k, count, levels);
 }
 
-template void Classify<uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
-template void Classify<uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
-template uint32_t Take<uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
-                                 const uint8_t*);
-template uint32_t Take<uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
-                                 const uint8_t*);
+template <>
+void Classify<ISA_SSSE3, uint64_t>(const uint8_t* block, uint64_t& digits, uint64_t& blanks) {
+    ClassifyWith<textscan::Ssse3LevelsClassifier<uint64_t>>(block, digits, blanks);
+}
 
-}  // namespace ssse3scanner
+template <>
+uint32_t Take<ISA_SSSE3, uint64_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                           uint32_t count, const uint8_t* levels) {
+    return TakeWith<textscan::Ssse3LevelsClassifier<uint64_t>, uint64_t>(next, end, row, k, count, levels);
+}
+
+}  // namespace levelsscanners

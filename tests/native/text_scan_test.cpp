@@ -1,8 +1,8 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
 // classifier and each mask width: every byte value in every lane, numbers at
-// every position of a block, and random texts; the SSSE3 scanner where the
-// processor has SSSE3. (The win32 build's DLL is checked through its imports
-// in read_raster_test.cpp.)
+// every position of a block, and random texts; the SSSE3, AVX2 and AVX-512
+// scanners where the processor has their instructions. (The win32 build's
+// DLL is checked through its imports in read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pnm/text_scan.h"
-#include "ssse3_scanner.h"
+#include "levels_scanners.h"
 #include "text_reference.h"
 
 namespace {
@@ -32,18 +32,30 @@ struct Scanner {
     }
 };
 
-template <typename MaskType>
-struct Ssse3Scanner {
+// libgcc's reading of cpuid and XCR0, which counts AVX2 and AVX-512 only
+// where the system saves their registers.
+bool ProcessorRuns(levelsscanners::Isa isa) {
+    switch (isa) {
+    case levelsscanners::ISA_SSSE3: return __builtin_cpu_supports("ssse3");
+    case levelsscanners::ISA_AVX2: return __builtin_cpu_supports("avx2");
+    case levelsscanners::ISA_AVX512:
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    }
+    return false;
+}
+
+template <levelsscanners::Isa isa, typename MaskType>
+struct LevelsScanner {
     typedef MaskType Mask;
-    static bool Runs() { return __builtin_cpu_supports("ssse3"); }
+    static bool Runs() { return ProcessorRuns(isa); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
         BlockClasses<Mask> classes{0, 0};
-        ssse3scanner::Classify(block, classes.digits, classes.blanks);
+        levelsscanners::Classify<isa, Mask>(block, classes.digits, classes.blanks);
         return classes;
     }
     static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
                          uint32_t count, const uint8_t* levels) {
-        return ssse3scanner::Take<Mask>(next, end, row, k, count, levels);
+        return levelsscanners::Take<isa, Mask>(next, end, row, k, count, levels);
     }
 };
 
@@ -51,14 +63,21 @@ typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        Scanner<uint64_t, WordClassifier<uint64_t>>,
                        Scanner<uint32_t, Sse2Classifier<uint32_t>>,
                        Scanner<uint64_t, Sse2Classifier<uint64_t>>,
-                       Ssse3Scanner<uint32_t>, Ssse3Scanner<uint64_t>>
+                       LevelsScanner<levelsscanners::ISA_SSSE3, uint32_t>,
+                       LevelsScanner<levelsscanners::ISA_SSSE3, uint64_t>,
+                       LevelsScanner<levelsscanners::ISA_AVX2, uint32_t>,
+                       LevelsScanner<levelsscanners::ISA_AVX2, uint64_t>
+#ifdef __x86_64__
+                       , LevelsScanner<levelsscanners::ISA_AVX512, uint64_t>
+#endif
+                       >
     Scanners;
 
 template <typename S>
 class BlockScanner : public testing::Test {
 protected:
     void SetUp() override {
-        if (!S::Runs()) GTEST_SKIP() << "the processor has no SSSE3";
+        if (!S::Runs()) GTEST_SKIP() << "the processor lacks the scanner's instructions";
     }
 };
 TYPED_TEST_SUITE(BlockScanner, Scanners);
