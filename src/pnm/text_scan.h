@@ -17,6 +17,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "pnm/byte_classes.h"
 #include "pnm/machine.h"
 
 // x86 processors may have SSE2 and SSSE3; a file compiled for them gets their
@@ -395,13 +396,6 @@ constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 // the one just before it is no digit.
 constexpr unsigned kLookBehind = 2;
 
-// 1 for the four blanks, 0 for any other byte; 0x13 holds tab, line feed and
-// carriage return at 9 + 0, 1 and 4.
-inline unsigned BlankBit(uint8_t byte) {
-    const unsigned low = static_cast<unsigned>(byte) - 9;
-    return static_cast<unsigned>(byte == ' ') | ((0x13u >> (low & 31)) & static_cast<unsigned>(low < 5));
-}
-
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
 // have one to three digits and the text up to the blank behind each holds
@@ -419,7 +413,9 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                                  uint32_t k, uint32_t count, const uint8_t* levels) {
     constexpr unsigned kBytes = kBlockBytes<Mask>;
     const uint8_t* block = next;
-    const uint8_t* taken = next;  // behind the last taken sample's ending blank
+    // The block of the last taken sample, and that sample's last digit alone.
+    const uint8_t* takenBlock = next;
+    Mask takenLast = 0;
     uint8_t* out = row + k;
     uint8_t* const rowEnd = row + count;
     Mask digitsBefore = 0;  // of the block before; the byte before `next` is none
@@ -437,13 +433,13 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
         // Last digits with their ending blank in the good part; the block's
         // last byte's blank is the byte ahead.
         Mask lasts = digits & (classes.blanks >> 1 |
-                               static_cast<Mask>(BlankBit(block[kBytes])) << (kBytes - 1));
+                               static_cast<Mask>(pnm::IsSpace(block[kBytes])) << (kBytes - 1));
         if (stop != 0) lasts &= ((stop & (0 - stop)) - 1) >> 1;
         if (lasts != 0) {
             // A block holds at most one sample per two bytes: with room for
             // that many, the row's end needs no look per sample.
             const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
-            unsigned last = 0;
+            takenBlock = block;
             if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
                 if (roomy) {
                     // Eight bytes at a time, four samples stored whether there
@@ -451,7 +447,7 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                     // many there are: eight bytes hold at most four, and the
                     // stores beyond them lie in the row, where the next samples
                     // overwrite them.
-                    last = HighestBit(lasts);
+                    takenLast = lasts;
                     if constexpr (Classifier::kTakesBlock) {
                         out = Classifier::TakeBlock(out, values.low, lasts);
                     } else {
@@ -463,33 +459,34 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                     }
                 } else {
                     do {
-                        last = LowestBit(lasts);
-                        *out++ = values.low[last];
-                        lasts &= lasts - 1;
+                        takenLast = lasts & (0 - lasts);
+                        *out++ = values.low[LowestBit(lasts)];
+                        lasts ^= takenLast;
                     } while (lasts != 0 && out != rowEnd);
                 }
             } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
                 do {
-                    last = LowestBit(lasts);
+                    const unsigned last = LowestBit(lasts);
+                    takenLast = lasts & (0 - lasts);
                     *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
-                    lasts &= lasts - 1;
+                    lasts ^= takenLast;
                 } while (lasts != 0 && out != rowEnd);
             } else {
                 do {
-                    last = LowestBit(lasts);
+                    const unsigned last = LowestBit(lasts);
                     const unsigned tens = static_cast<unsigned>(oneBefore >> last) & 1;
                     const unsigned length = 1 + tens + (tens & static_cast<unsigned>(twoBefore >> last));
+                    takenLast = lasts & (0 - lasts);
                     *out++ = levels[ShortValue(block + last + 1 - length, length)];
-                    lasts &= lasts - 1;
+                    lasts ^= takenLast;
                 } while (lasts != 0 && out != rowEnd);
             }
-            taken = block + last + 2;
         }
         if (stop != 0) break;
         digitsBefore = digits;
         block += kBytes;
     }
-    next = taken;
+    if (takenLast != 0) next = takenBlock + HighestBit(takenLast) + 2;
     return static_cast<uint32_t>(out - row);
 }
 
