@@ -17,9 +17,6 @@ using namespace machine;
 // The register sets a system saves, from none to AVX-512's.
 enum Saved { SAVED_NONE, SAVED_XMM, SAVED_YMM, SAVED_ZMM, kSavedKinds };
 
-// A block of 64 bytes in one register needs a 64-bit build.
-constexpr TextScanner kAvx512Build = sizeof(void*) == 8 ? SCAN_AVX512_LEVELS : SCAN_AVX2_LEVELS;
-
 constexpr uint32_t kIntel = 0x756E6547, kAmd = 0x68747541, kHygon = 0x6F677948;
 
 struct Processor {
@@ -69,7 +66,7 @@ const Processor kProcessors[] = {
     {"Xeon Skylake-SP, AVX-512 without VBMI2", {0x7FFEFBFF, 0xBFEBFBFF, 0xD39FFFFB, 0x00000008, 0x50654, kIntel},
      LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_AVX2_PEXT},
     {"EPYC Zen 5, AVX-512 with VBMI2", {0xFFFA3203, 0x178BFBFD, 0xF1BF07AB, 0x00405FC6, 0xB00F21, kAmd},
-     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, kAvx512Build), SCAN_SSE2, PIXELS_AVX2_PEXT},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX512_LEVELS), SCAN_SSE2, PIXELS_AVX2_PEXT},
     // The SSSE3 scanner's file is compiled for SSE3 too.
     {"SSSE3 bit without SSE3", {0x00000200, 0xBFEBFBFF, 0, 0, 0, 0},
      LEVELS(SCAN_SSE2, SCAN_SSE2, SCAN_SSE2), SCAN_SSE2, PIXELS_WORDS},

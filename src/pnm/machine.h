@@ -39,6 +39,7 @@ enum ProcessorFeature : unsigned {
     CPU_AVX512BW = 1u << 9,
     CPU_AVX512VBMI2 = 1u << 10,
     CPU_BMI2 = 1u << 11,
+    CPU_AVX512VL = 1u << 13,
     // pext and pdep in a few cycles: Intel's, and AMD's from Zen 3 (family
     // 19h) on; AMD's before (Excavator, Zen 1 and 2, Hygon's Dhyana) run them
     // in microcode, hundreds of cycles for masks of many runs.
@@ -69,7 +70,7 @@ enum TextScanner {
     SCAN_SSE2,
     SCAN_SSSE3_LEVELS,
     SCAN_AVX2_LEVELS,
-    SCAN_AVX512_LEVELS,  // 64-bit builds only, whose block is 64 bytes
+    SCAN_AVX512_LEVELS,
 };
 
 // What a scanner's file is compiled for and may therefore execute.
@@ -83,14 +84,12 @@ struct ScannerNeeds {
 // Best first: the first row whose needs are met runs. A wider scanner goes in
 // above the rows it beats; the words scanner needs nothing and comes last.
 // The files' compiler options decide the needs: -mavx2 allows SSE4.2 and
-// POPCNT too, -mavx512bw -mavx512vbmi2 all of AVX2's besides.
+// POPCNT too, -mavx512bw -mavx512vl -mavx512vbmi2 all of AVX2's besides.
 inline constexpr unsigned kAvx2Needs =
     CPU_SSE2 | CPU_SSE3 | CPU_SSSE3 | CPU_SSE41 | CPU_SSE42 | CPU_POPCNT | CPU_AVX | CPU_AVX2;
 inline constexpr ScannerNeeds kTextScanners[] = {
-#if defined(__x86_64__)
-    {SCAN_AVX512_LEVELS, kAvx2Needs | CPU_AVX512F | CPU_AVX512BW | CPU_AVX512VBMI2,
+    {SCAN_AVX512_LEVELS, kAvx2Needs | CPU_AVX512F | CPU_AVX512BW | CPU_AVX512VL | CPU_AVX512VBMI2,
      OS_XMM | OS_YMM | OS_ZMM, true},
-#endif
     {SCAN_AVX2_LEVELS, kAvx2Needs, OS_XMM | OS_YMM, true},
     {SCAN_SSSE3_LEVELS, CPU_SSE2 | CPU_SSE3 | CPU_SSSE3, OS_XMM, true},
     {SCAN_SSE2, CPU_SSE2, OS_XMM, false},

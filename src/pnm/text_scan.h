@@ -38,7 +38,7 @@
 #define K32PNM_AVX2_LEVELS 1
 #include <immintrin.h>
 #endif
-#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__x86_64__)
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__AVX512VL__)
 #define K32PNM_AVX512_LEVELS 1
 #endif
 
@@ -343,40 +343,87 @@ struct Avx2LevelsClassifier {
 #endif
 
 #ifdef K32PNM_AVX512_LEVELS
-// 64 bytes in one register, compared into mask registers; the shuffle zeroes
-// the lanes whose mask bit is clear, and a block's levels are packed in one
-// step by the mask of last digits (VBMI2's byte compress).
+// A block in one register, 64 bytes (32 in the 32-bit build, whose masks
+// are 32 bits), compared into mask registers; the shuffle zeroes the lanes
+// whose mask bit is clear, and a block's levels are packed in one step by the
+// mask of last digits (VBMI2's byte compress).
+struct Avx512Lanes64 {
+    typedef __m512i Lanes;
+    typedef __mmask64 Bits;
+    static Lanes Load(const uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
+    static Lanes Set(char byte) { return _mm512_set1_epi8(byte); }
+    static Lanes Table(__m128i table) { return _mm512_maskz_broadcast_i32x4(~__mmask16{0}, table); }
+    static Bits Below(Lanes a, Lanes b) { return _mm512_cmplt_epu8_mask(a, b); }
+    static Bits Equal(Lanes a, Lanes b) { return _mm512_cmpeq_epi8_mask(a, b); }
+    static Lanes Sub(Lanes a, Lanes b) { return _mm512_sub_epi8(a, b); }
+    static Lanes Add(Lanes a, Lanes b) { return _mm512_add_epi8(a, b); }
+    static Lanes AddsU(Lanes a, Lanes b) { return _mm512_adds_epu8(a, b); }
+    static Lanes Shuffle(Lanes table, Lanes index) { return _mm512_shuffle_epi8(table, index); }
+    static Lanes ShuffleZ(Bits keep, Lanes table, Lanes index) {
+        return _mm512_maskz_shuffle_epi8(keep, table, index);
+    }
+    static void Store(uint8_t* bytes, Lanes lanes) { _mm512_storeu_si512(bytes, lanes); }
+    // At most 32 samples: the lower half of the packed levels holds them all.
+    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
+        _mm512_mask_storeu_epi8(out, 0xFFFFFFFFu, _mm512_maskz_compress_epi8(lasts, levels));
+    }
+};
+
+struct Avx512Lanes32 {
+    typedef __m256i Lanes;
+    typedef __mmask32 Bits;
+    static Lanes Load(const uint8_t* bytes) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)); }
+    static Lanes Set(char byte) { return _mm256_set1_epi8(byte); }
+    static Lanes Table(__m128i table) { return _mm256_broadcastsi128_si256(table); }
+    static Bits Below(Lanes a, Lanes b) { return _mm256_cmplt_epu8_mask(a, b); }
+    static Bits Equal(Lanes a, Lanes b) { return _mm256_cmpeq_epi8_mask(a, b); }
+    static Lanes Sub(Lanes a, Lanes b) { return _mm256_sub_epi8(a, b); }
+    static Lanes Add(Lanes a, Lanes b) { return _mm256_add_epi8(a, b); }
+    static Lanes AddsU(Lanes a, Lanes b) { return _mm256_adds_epu8(a, b); }
+    static Lanes Shuffle(Lanes table, Lanes index) { return _mm256_shuffle_epi8(table, index); }
+    static Lanes ShuffleZ(Bits keep, Lanes table, Lanes index) {
+        return _mm256_maskz_shuffle_epi8(keep, table, index);
+    }
+    static void Store(uint8_t* bytes, Lanes lanes) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), lanes);
+    }
+    // At most 16 samples.
+    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm256_castsi256_si128(_mm256_maskz_compress_epi8(lasts, levels)));
+    }
+};
+
 template <typename Mask>
 struct Avx512LevelsClassifier {
-    static_assert(sizeof(Mask) == 8, "one register is a block of 64 bytes");
+    typedef typename std::conditional<sizeof(Mask) == 8, Avx512Lanes64, Avx512Lanes32>::type V;
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
     static constexpr bool kTakesBlock = true;
 
-    static __mmask64 Digits(__m512i bytes) {
-        return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
+    static typename V::Bits Digits(typename V::Lanes bytes) {
+        return V::Below(V::Sub(bytes, V::Set('0')), V::Set(10));
     }
 
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
-        const __m512i bytes = _mm512_loadu_si512(block);
-        const __m512i before = _mm512_loadu_si512(block - 1);
-        const __m512i twoBefore = _mm512_loadu_si512(block - 2);
-        const __mmask64 tensDigit = Digits(before);
-        const __mmask64 hundredsDigit = tensDigit & Digits(twoBefore);
-        const __m512i tens =
-            _mm512_maskz_shuffle_epi8(tensDigit, _mm512_maskz_broadcast_i32x4(~__mmask16{0}, Ssse3Lanes::TenTimes()), before);
-        const __m512i hundreds = _mm512_maskz_shuffle_epi8(
-            hundredsDigit, _mm512_maskz_broadcast_i32x4(~__mmask16{0}, Ssse3Lanes::HundredTimes()), twoBefore);
-        const __m512i units = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
-        _mm512_storeu_si512(values.low, _mm512_adds_epu8(_mm512_add_epi8(units, tens), hundreds));
-        const __m512i blankOf = _mm512_shuffle_epi8(_mm512_maskz_broadcast_i32x4(~__mmask16{0}, Ssse3Lanes::BlankOf()), bytes);
-        return BlockClasses<Mask>{Digits(bytes), _mm512_cmpeq_epi8_mask(blankOf, bytes)};
+        const typename V::Lanes bytes = V::Load(block);
+        const typename V::Lanes before = V::Load(block - 1);
+        const typename V::Lanes twoBefore = V::Load(block - 2);
+        const typename V::Bits tensDigit = Digits(before);
+        const typename V::Bits hundredsDigit = tensDigit & Digits(twoBefore);
+        const typename V::Lanes tens = V::ShuffleZ(tensDigit, V::Table(Ssse3Lanes::TenTimes()), before);
+        const typename V::Lanes hundreds =
+            V::ShuffleZ(hundredsDigit, V::Table(Ssse3Lanes::HundredTimes()), twoBefore);
+        const typename V::Lanes units = V::Sub(bytes, V::Set('0'));
+        V::Store(values.low, V::AddsU(V::Add(units, tens), hundreds));
+        const typename V::Lanes blankOf = V::Shuffle(V::Table(Ssse3Lanes::BlankOf()), bytes);
+        return BlockClasses<Mask>{static_cast<Mask>(Digits(bytes)),
+                                  static_cast<Mask>(V::Equal(blankOf, bytes))};
     }
 
-    // At most 32 samples, so the lower half of the packed levels holds them all.
     static uint8_t* TakeBlock(uint8_t* out, const uint8_t* low, Mask lasts) {
-        const __m512i packed = _mm512_maskz_compress_epi8(lasts, _mm512_loadu_si512(low));
-        _mm512_mask_storeu_epi8(out, 0xFFFFFFFFu, packed);
-        return out + __builtin_popcountll(lasts);
+        V::StorePacked(out, static_cast<typename V::Bits>(lasts), V::Load(low));
+        return out + (sizeof(Mask) == 8 ? __builtin_popcountll(lasts)
+                                        : __builtin_popcount(static_cast<uint32_t>(lasts)));
     }
 };
 #endif

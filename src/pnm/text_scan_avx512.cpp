@@ -1,5 +1,5 @@
-// The levels scanner with AVX-512, a block of 64 bytes in one register, in
-// 64-bit builds. This file alone is compiled for AVX-512 (src/CMakeLists.txt),
+// The levels scanner with AVX-512, a block in one register (64 bytes, 32 in
+// the 32-bit build). This file alone is compiled for AVX-512 (src/CMakeLists.txt),
 // and it runs only where the processor has it and the system saves the
 // 64-byte and mask registers (pnm/machine.h).
 #include "pnm/text_scan.h"

@@ -39,7 +39,8 @@ bool ProcessorRuns(levelsscanners::Isa isa) {
     case levelsscanners::ISA_SSSE3: return __builtin_cpu_supports("ssse3");
     case levelsscanners::ISA_AVX2: return __builtin_cpu_supports("avx2");
     case levelsscanners::ISA_AVX512:
-        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512vbmi2");
     }
     return false;
 }
@@ -66,11 +67,9 @@ typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        LevelsScanner<levelsscanners::ISA_SSSE3, uint32_t>,
                        LevelsScanner<levelsscanners::ISA_SSSE3, uint64_t>,
                        LevelsScanner<levelsscanners::ISA_AVX2, uint32_t>,
-                       LevelsScanner<levelsscanners::ISA_AVX2, uint64_t>
-#ifdef __x86_64__
-                       , LevelsScanner<levelsscanners::ISA_AVX512, uint64_t>
-#endif
-                       >
+                       LevelsScanner<levelsscanners::ISA_AVX2, uint64_t>,
+                       LevelsScanner<levelsscanners::ISA_AVX512, uint32_t>,
+                       LevelsScanner<levelsscanners::ISA_AVX512, uint64_t>>
     Scanners;
 
 template <typename S>
