@@ -79,6 +79,7 @@ template <typename Mask>
 struct BlockClasses {
     Mask digits;
     Mask blanks;  // space, tab, line feed, carriage return
+    Mask longs;   // fourth digits of numbers, from classifiers with kFindsLongs
 };
 
 inline uint32_t LoadWord(const uint8_t* bytes) {
@@ -146,8 +147,9 @@ struct BlockValues {
 template <typename Mask>
 struct WordClassifier {
     static constexpr ValueKind kValues = VALUES_FROM_FIRST_DIGIT;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>&) {
-        BlockClasses<Mask> classes{0, 0};
+        BlockClasses<Mask> classes{0, 0, 0};
         for (unsigned word = 0; word < sizeof(Mask) * 2; ++word) {
             const uint32_t bytes = LoadWord(block + word * 4);
             classes.digits |= static_cast<Mask>(HighBitsMask(DigitBytes(bytes))) << (word * 4);
@@ -185,7 +187,7 @@ struct SixteenBytes {
 // too, so a number that began in the block before gets its whole value.
 template <typename Mask, typename Lanes>
 inline BlockClasses<Mask> ClassifySixteens(const uint8_t* block, BlockValues<Mask>& values) {
-    BlockClasses<Mask> classes{0, 0};
+    BlockClasses<Mask> classes{0, 0, 0};
 #pragma GCC unroll 4
     for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
         const unsigned at = step * 16;
@@ -230,6 +232,7 @@ struct Sse2Lanes {
 template <typename Mask>
 struct Sse2Classifier {
     static constexpr ValueKind kValues = VALUES_SPLIT;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Sse2Lanes>(block, values);
     }
@@ -285,6 +288,7 @@ template <typename Mask>
 struct Ssse3LevelsClassifier {
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
     static constexpr bool kTakesBlock = false;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
     }
@@ -312,8 +316,9 @@ template <typename Mask>
 struct Avx2LevelsClassifier {
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
     static constexpr bool kTakesBlock = false;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
-        BlockClasses<Mask> classes{0, 0};
+        BlockClasses<Mask> classes{0, 0, 0};
 #pragma GCC unroll 2
         for (unsigned at = 0; at < kBlockBytes<Mask>; at += 32) {
             const __m256i bytes = LoadLanes32(block + at);
@@ -399,6 +404,7 @@ struct Avx512LevelsClassifier {
     typedef typename std::conditional<sizeof(Mask) == 8, Avx512Lanes64, Avx512Lanes32>::type V;
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
     static constexpr bool kTakesBlock = true;
+    static constexpr bool kFindsLongs = true;
 
     static typename V::Bits Digits(typename V::Lanes bytes) {
         return V::Below(V::Sub(bytes, V::Set('0')), V::Set(10));
@@ -410,14 +416,17 @@ struct Avx512LevelsClassifier {
         const typename V::Lanes twoBefore = V::Load(block - 2);
         const typename V::Bits tensDigit = Digits(before);
         const typename V::Bits hundredsDigit = tensDigit & Digits(twoBefore);
+        const typename V::Bits digits = Digits(bytes);
         const typename V::Lanes tens = V::ShuffleZ(tensDigit, V::Table(Ssse3Lanes::TenTimes()), before);
         const typename V::Lanes hundreds =
             V::ShuffleZ(hundredsDigit, V::Table(Ssse3Lanes::HundredTimes()), twoBefore);
         const typename V::Lanes units = V::Sub(bytes, V::Set('0'));
         V::Store(values.low, V::AddsU(V::Add(units, tens), hundreds));
         const typename V::Lanes blankOf = V::Shuffle(V::Table(Ssse3Lanes::BlankOf()), bytes);
-        return BlockClasses<Mask>{static_cast<Mask>(Digits(bytes)),
-                                  static_cast<Mask>(V::Equal(blankOf, bytes))};
+        const typename V::Bits longs = digits & hundredsDigit & Digits(V::Load(block - 3));
+        return BlockClasses<Mask>{static_cast<Mask>(digits),
+                                  static_cast<Mask>(V::Equal(blankOf, bytes)),
+                                  static_cast<Mask>(longs)};
     }
 
     static uint8_t* TakeBlock(uint8_t* out, const uint8_t* low, Mask lasts) {
@@ -439,9 +448,10 @@ constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 template <typename Mask>
 constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 
-// Bytes before the cursor that a block scan reads: they must be readable, and
-// the one just before it is no digit.
-constexpr unsigned kLookBehind = 2;
+// Bytes before the cursor that a block scan reads (three for the AVX-512
+// classifier's long numbers): they must be readable, and the one just before
+// it is no digit.
+constexpr unsigned kLookBehind = 3;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
@@ -474,9 +484,11 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
         const Mask oneBefore = digits << 1 | digitsBefore >> (kBytes - 1);
         const Mask twoBefore = digits << 2 | digitsBefore >> (kBytes - 2);
         const Mask threeBefore = digits << 3 | digitsBefore >> (kBytes - 3);
+        Mask longs = classes.longs;
+        if constexpr (!Classifier::kFindsLongs) longs = digits & oneBefore & twoBefore & threeBefore;
         // The block is good up to its first byte that is neither, or the
         // fourth digit of a number.
-        const Mask stop = ~(digits | classes.blanks) | (digits & oneBefore & twoBefore & threeBefore);
+        const Mask stop = ~(digits | classes.blanks) | longs;
         // Last digits with their ending blank in the good part; the block's
         // last byte's blank is the byte ahead.
         Mask lasts = digits & (classes.blanks >> 1 |
@@ -541,6 +553,10 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 
 // The block width of this machine's registers.
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
+
+// Bytes that every scanner of this machine needs before the end to take
+// anything: the readers do not call them closer to a fill's end.
+constexpr unsigned kScanReach = kReach<ScanMask>;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
 // reads whose levels are the samples cut to 255 only.

@@ -175,7 +175,8 @@ bool FillSampleRow(RasterRead& read) {
     const textscan::ShortSampleScan takeShortSamples = chunk.takeShortSamples;
     uint32_t k = 0;
     for (;;) {
-        k = takeShortSamples(at.next, at.end, row, k, samples, levels);
+        if (static_cast<size_t>(at.end - at.next) >= textscan::kScanReach)
+            k = takeShortSamples(at.next, at.end, row, k, samples, levels);
         if (k == samples) break;
         // Mostly the byte behind the last sample's ending byte begins the next.
         if (DigitValue(*at.next) >= kNotDigit) {

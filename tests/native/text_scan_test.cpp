@@ -50,7 +50,7 @@ struct LevelsScanner {
     typedef MaskType Mask;
     static bool Runs() { return ProcessorRuns(isa); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
-        BlockClasses<Mask> classes{0, 0};
+        BlockClasses<Mask> classes{0, 0, 0};
         levelsscanners::Classify<isa, Mask>(block, classes.digits, classes.blanks);
         return classes;
     }
