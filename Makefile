@@ -1,7 +1,7 @@
-# The two commands: `make test` builds the three builds (win32, native,
-# native-asan) and runs every test; `make demo` runs the reference host on
-# the sample images.
-.PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan clean
+# The two commands: `make test` builds the four builds (win32, native,
+# native-asan, native32) and runs every test; `make demo` runs the reference
+# host on the sample images.
+.PHONY: all setup test demo dist bench fuzz memcheck win32 native native-asan native32 clean
 
 FUZZ_SECONDS ?= 60
 # Tests run side by side: those that open windows have a Wine prefix and a
@@ -25,10 +25,19 @@ native: setup
 	cmake --preset native
 	cmake --build --preset native
 
-test: win32 native-asan native
+# 32 bits, the module for the 386; its module tests run under qemu-i386 as
+# the Pentium II, the Pentium III and the Core 2 Duo, and as this machine's
+# processor. The last lines say which text scanner each of them got.
+native32: setup
+	cmake --preset native32
+	cmake --build --preset native32
+
+test: win32 native-asan native native32
 	ctest --preset win32 -j$(CTEST_JOBS)
 	ctest --preset native-asan -j$(CTEST_JOBS)
 	ctest --preset native -j$(CTEST_JOBS)
+	ctest --preset native32 -j$(CTEST_JOBS)
+	@tail -qn 1 build/native32/tests/module_tests_on_*.log
 
 demo: win32
 	./scripts/demo.sh

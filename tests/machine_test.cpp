@@ -4,6 +4,7 @@
 // touched unless both say yes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -80,11 +81,17 @@ const Processor kProcessors[] = {
 
 #undef LEVELS
 
+std::ostream& operator<<(std::ostream& out, const Processor& processor) {
+    return out << processor.name;
+}
+
 struct System {
     std::string name;
     unsigned states;  // what the module makes of the system's answer
     Saved saved;
 };
+
+std::ostream& operator<<(std::ostream& out, const System& system) { return out << system.name; }
 
 const System kSystems[] = {
     {"Windows 95, no IsProcessorFeaturePresent", 0, SAVED_NONE},

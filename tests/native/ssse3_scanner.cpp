@@ -1,27 +1,18 @@
-#include "levels_scanner_defs.h"
+// The SSSE3 scanner's instances, alone compiled for SSSE3 (tests/CMakeLists.txt).
+#include "simd_scanner_bodies.h"
 
-namespace levelsscanners {
+namespace simdscanners {
 
-template <>
-void Classify<ISA_SSSE3, uint32_t>(const uint8_t* block, uint32_t& digits, uint32_t& blanks) {
-    ClassifyWith<textscan::Ssse3LevelsClassifier<uint32_t>>(block, digits, blanks);
-}
+template <typename Mask>
+struct ClassifierOf<SSSE3_LEVELS, Mask> {
+    typedef textscan::Ssse3LevelsClassifier<Mask> Type;
+};
 
-template <>
-uint32_t Take<ISA_SSSE3, uint32_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
-                           uint32_t count, const uint8_t* levels) {
-    return TakeWith<textscan::Ssse3LevelsClassifier<uint32_t>, uint32_t>(next, end, row, k, count, levels);
-}
+template void Classify<SSSE3_LEVELS, uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
+template void Classify<SSSE3_LEVELS, uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
+template uint32_t Take<SSSE3_LEVELS, uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
+                                      const uint8_t*);
+template uint32_t Take<SSSE3_LEVELS, uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
+                                      const uint8_t*);
 
-template <>
-void Classify<ISA_SSSE3, uint64_t>(const uint8_t* block, uint64_t& digits, uint64_t& blanks) {
-    ClassifyWith<textscan::Ssse3LevelsClassifier<uint64_t>>(block, digits, blanks);
-}
-
-template <>
-uint32_t Take<ISA_SSSE3, uint64_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
-                           uint32_t count, const uint8_t* levels) {
-    return TakeWith<textscan::Ssse3LevelsClassifier<uint64_t>, uint64_t>(next, end, row, k, count, levels);
-}
-
-}  // namespace levelsscanners
+}  // namespace simdscanners

@@ -1,8 +1,8 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
 // classifier and each mask width: every byte value in every lane, numbers at
-// every position of a block, and random texts; the SSSE3, AVX2 and AVX-512
-// scanners where the processor has their instructions. (The win32 build's
-// DLL is checked through its imports in read_raster_test.cpp.)
+// every position of a block, and random texts; the SSE2, SSSE3, AVX2 and
+// AVX-512 scanners where the processor has their instructions. (The win32
+// build's DLL is checked through its imports in read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pnm/text_scan.h"
-#include "levels_scanners.h"
+#include "simd_scanners.h"
 #include "text_reference.h"
 
 namespace {
@@ -34,42 +34,43 @@ struct Scanner {
 
 // libgcc's reading of cpuid and XCR0, which counts AVX2 and AVX-512 only
 // where the system saves their registers.
-bool ProcessorRuns(levelsscanners::Isa isa) {
-    switch (isa) {
-    case levelsscanners::ISA_SSSE3: return __builtin_cpu_supports("ssse3");
-    case levelsscanners::ISA_AVX2: return __builtin_cpu_supports("avx2");
-    case levelsscanners::ISA_AVX512:
+bool ProcessorRuns(simdscanners::Kind kind) {
+    switch (kind) {
+    case simdscanners::SSE2: return __builtin_cpu_supports("sse2");
+    case simdscanners::SSSE3_LEVELS: return __builtin_cpu_supports("ssse3");
+    case simdscanners::AVX2_LEVELS: return __builtin_cpu_supports("avx2");
+    case simdscanners::AVX512_LEVELS:
         return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
                __builtin_cpu_supports("avx512vbmi2");
     }
     return false;
 }
 
-template <levelsscanners::Isa isa, typename MaskType>
-struct LevelsScanner {
+template <simdscanners::Kind kind, typename MaskType>
+struct SimdScanner {
     typedef MaskType Mask;
-    static bool Runs() { return ProcessorRuns(isa); }
+    static bool Runs() { return ProcessorRuns(kind); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
         BlockClasses<Mask> classes{0, 0, 0};
-        levelsscanners::Classify<isa, Mask>(block, classes.digits, classes.blanks);
+        simdscanners::Classify<kind, Mask>(block, classes.digits, classes.blanks);
         return classes;
     }
     static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
                          uint32_t count, const uint8_t* levels) {
-        return levelsscanners::Take<isa, Mask>(next, end, row, k, count, levels);
+        return simdscanners::Take<kind, Mask>(next, end, row, k, count, levels);
     }
 };
 
 typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        Scanner<uint64_t, WordClassifier<uint64_t>>,
-                       Scanner<uint32_t, Sse2Classifier<uint32_t>>,
-                       Scanner<uint64_t, Sse2Classifier<uint64_t>>,
-                       LevelsScanner<levelsscanners::ISA_SSSE3, uint32_t>,
-                       LevelsScanner<levelsscanners::ISA_SSSE3, uint64_t>,
-                       LevelsScanner<levelsscanners::ISA_AVX2, uint32_t>,
-                       LevelsScanner<levelsscanners::ISA_AVX2, uint64_t>,
-                       LevelsScanner<levelsscanners::ISA_AVX512, uint32_t>,
-                       LevelsScanner<levelsscanners::ISA_AVX512, uint64_t>>
+                       SimdScanner<simdscanners::SSE2, uint32_t>,
+                       SimdScanner<simdscanners::SSE2, uint64_t>,
+                       SimdScanner<simdscanners::SSSE3_LEVELS, uint32_t>,
+                       SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>,
+                       SimdScanner<simdscanners::AVX2_LEVELS, uint32_t>,
+                       SimdScanner<simdscanners::AVX2_LEVELS, uint64_t>,
+                       SimdScanner<simdscanners::AVX512_LEVELS, uint32_t>,
+                       SimdScanner<simdscanners::AVX512_LEVELS, uint64_t>>
     Scanners;
 
 template <typename S>
