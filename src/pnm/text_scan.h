@@ -1,15 +1,18 @@
 // Decimal samples several bytes at a time. A block of the chunk is classified
-// at once into a digit mask and a whitespace mask; the samples whose digits and
-// ending blank lie inside the block are found from the masks, and each of one
-// to three digits is converted without a branch on its length. Whatever else
-// the text holds (other bytes, longer numbers, the end of a fill) is left
-// where it stands for the byte-by-byte reader.
+// at once into a digit mask and a whitespace mask; the samples whose last
+// digit lies inside the block and whose ending blank follows it are found
+// from the masks, and each of one to three digits is converted without a
+// branch on its length. Whatever else the text holds (other bytes, longer
+// numbers, the end of a fill) is left where it stands for the byte-by-byte
+// reader.
 //
-// Three classifiers fill the masks: one on 32-bit words, which any processor
+// Five classifiers fill the masks: one on 32-bit words, which any processor
 // runs, one with SSE2, and for reads whose levels are the samples cut to 255
-// one with SSSE3, whose byte shuffle looks values up by table and gathers a
-// block's samples. The block scanner is one template over all of them and over
-// the mask width, so that every pairing can be checked against the others.
+// one each with SSSE3, AVX2 and AVX-512, whose byte shuffles look values up
+// by table and whose gathers (a shuffle per eight bytes, or AVX-512's byte
+// compress per block) pack a block's samples. The block scanner is one
+// template over all of them and over the mask width, so that every pairing
+// can be checked against the others.
 #ifndef K32PNM_PNM_TEXT_SCAN_H
 #define K32PNM_PNM_TEXT_SCAN_H
 
@@ -20,9 +23,9 @@
 #include "pnm/byte_classes.h"
 #include "pnm/machine.h"
 
-// x86 processors may have SSE2 and SSSE3; a file compiled for them gets their
-// classifiers. The build compiles the SSE2 and SSSE3 scanners' files for
-// them (and every file of an x86-64 build for SSE2).
+// x86 processors may have SSE2, SSSE3, AVX2 and AVX-512; a file compiled for
+// them gets their classifiers. The build compiles each scanner's file for
+// its instructions (and every file of an x86-64 build for SSE2).
 #if defined(__i386__) || defined(__x86_64__)
 #define K32PNM_TEXT_SCAN_SSE2 1
 #endif
