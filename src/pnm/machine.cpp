@@ -80,11 +80,11 @@ unsigned ProcessorFeatures(const Cpuid& cpuid) {
         unsigned feature;
     };
     const Bit bits[] = {
-        {cpuid.leaf1Ecx, 1u << 19, CPU_SSE41},      {cpuid.leaf1Ecx, 1u << 20, CPU_SSE42},
-        {cpuid.leaf1Ecx, 1u << 23, CPU_POPCNT},     {cpuid.leaf1Ecx, 1u << 28, CPU_AVX},
-        {cpuid.leaf7Ebx, 1u << 5, CPU_AVX2},        {cpuid.leaf7Ebx, 1u << 16, CPU_AVX512F},
-        {cpuid.leaf7Ebx, 1u << 30, CPU_AVX512BW},   {cpuid.leaf7Ecx, 1u << 6, CPU_AVX512VBMI2},
-        {cpuid.leaf7Ebx, 1u << 8, CPU_BMI2},        {cpuid.leaf7Ebx, 1u << 31, CPU_AVX512VL},
+        {cpuid.leaf1Ecx, 1u << 19, CPU_SSE41},    {cpuid.leaf1Ecx, 1u << 20, CPU_SSE42},
+        {cpuid.leaf1Ecx, 1u << 23, CPU_POPCNT},   {cpuid.leaf1Ecx, 1u << 28, CPU_AVX},
+        {cpuid.leaf7Ebx, 1u << 5, CPU_AVX2},      {cpuid.leaf7Ebx, 1u << 16, CPU_AVX512F},
+        {cpuid.leaf7Ebx, 1u << 30, CPU_AVX512BW}, {cpuid.leaf7Ecx, 1u << 6, CPU_AVX512VBMI2},
+        {cpuid.leaf7Ebx, 1u << 8, CPU_BMI2},      {cpuid.leaf7Ebx, 1u << 31, CPU_AVX512VL},
     };
     for (const Bit& bit : bits) {
         if ((bit.cpuidBits & bit.bit) != 0) features |= bit.feature;
@@ -106,7 +106,8 @@ TextScanner ChooseTextScanner(unsigned processorFeatures, unsigned osStates, boo
 
 PixelScanner ChoosePixelScanner(unsigned processorFeatures, unsigned osStates) {
     for (const PixelScannerNeeds& row : kPixelScanners) {
-        if ((row.processor & ~processorFeatures) == 0 && (row.os & ~osStates) == 0) return row.scanner;
+        if ((row.processor & ~processorFeatures) == 0 && (row.os & ~osStates) == 0)
+            return row.scanner;
     }
     return PIXELS_WORDS;
 }

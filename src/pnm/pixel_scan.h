@@ -34,8 +34,8 @@ typedef uint32_t (*PixelScan)(const uint8_t*& next, const uint8_t* end, uint8_t*
 
 uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                            uint32_t width);
-uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                            uint32_t pixel, uint32_t width);
+uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
+                            uint32_t width);
 
 // The scanner's function (machine.h chooses the scanner).
 PixelScan PixelScanOf(machine::PixelScanner scanner);
@@ -59,7 +59,8 @@ struct RowBits {
 
 inline RowBits StartBits(uint8_t* row, uint32_t pixel) {
     const unsigned held = pixel & 7;
-    return RowBits{row, pixel, held != 0 ? static_cast<unsigned>(row[pixel >> 3]) >> (8 - held) : 0u};
+    return RowBits{row, pixel,
+                   held != 0 ? static_cast<unsigned>(row[pixel >> 3]) >> (8 - held) : 0u};
 }
 
 // `count` more pixels, the first in bit 7 of `eight`; each row byte stored
@@ -124,15 +125,15 @@ struct PixelMasks {
 template <typename Mask>
 inline PixelMasks<Mask> ClassifyPixels(const uint8_t* block) {
     // The one blank with each low four bits, and 0x80 where none has them.
-    const __m256i blankOf = _mm256_setr_epi8(
-        ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128,
-        ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128);
+    const __m256i blankOf = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+        ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
     PixelMasks<Mask> masks{0, 0, 0};
 #pragma GCC unroll 2
     for (unsigned at = 0; at < sizeof(Mask) * 8; at += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
         const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
-        const __m256i pixel = _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
+        const __m256i pixel =
+            _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
         const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
         masks.pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << at;
         masks.whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << at;
@@ -151,15 +152,16 @@ inline uint64_t Deposit(uint64_t bits, uint64_t mask) { return _pdep_u64(bits, m
 inline uint64_t Gather(uint64_t bits, uint64_t mask) {
     const uint32_t lowMask = static_cast<uint32_t>(mask);
     return _pext_u32(static_cast<uint32_t>(bits), lowMask) |
-           static_cast<uint64_t>(_pext_u32(static_cast<uint32_t>(bits >> 32),
-                                           static_cast<uint32_t>(mask >> 32)))
+           static_cast<uint64_t>(
+               _pext_u32(static_cast<uint32_t>(bits >> 32), static_cast<uint32_t>(mask >> 32)))
                << __builtin_popcount(lowMask);
 }
 inline uint64_t Deposit(uint64_t bits, uint64_t mask) {
     const uint32_t lowMask = static_cast<uint32_t>(mask);
     return _pdep_u32(static_cast<uint32_t>(bits), lowMask) |
-           static_cast<uint64_t>(_pdep_u32(static_cast<uint32_t>(bits >> __builtin_popcount(lowMask)),
-                                           static_cast<uint32_t>(mask >> 32)))
+           static_cast<uint64_t>(
+               _pdep_u32(static_cast<uint32_t>(bits >> __builtin_popcount(lowMask)),
+                         static_cast<uint32_t>(mask >> 32)))
                << 32;
 }
 #endif

@@ -282,7 +282,8 @@ struct Ssse3Lanes {
 inline uint8_t* TakeGroupByShuffle(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
     const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
     const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
-    const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
+    const uint32_t four =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
     std::memcpy(out, &four, sizeof four);
     return out + eight.count;
 }
@@ -308,7 +309,8 @@ struct Ssse3LevelsClassifier {
 inline __m256i BothHalves(__m128i table) { return _mm256_broadcastsi128_si256(table); }
 
 inline __m256i DigitLanes32(__m256i bytes) {
-    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-118), _mm256_add_epi8(bytes, _mm256_set1_epi8(0x50)));
+    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-118),
+                             _mm256_add_epi8(bytes, _mm256_set1_epi8(0x50)));
 }
 
 inline __m256i LoadLanes32(const uint8_t* bytes) {
@@ -332,14 +334,18 @@ struct Avx2LevelsClassifier {
             const __m256i tens = _mm256_and_si256(
                 _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::TenTimes()), before), tensDigit);
             const __m256i hundreds = _mm256_and_si256(
-                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::HundredTimes()), twoBefore), hundredsDigit);
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::HundredTimes()), twoBefore),
+                hundredsDigit);
             const __m256i units = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(values.low + at),
                                 _mm256_adds_epu8(_mm256_add_epi8(units, tens), hundreds));
-            const __m256i blanks =
-                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(BothHalves(Ssse3Lanes::BlankOf()), bytes), bytes);
-            classes.digits |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(DigitLanes32(bytes)))) << at;
-            classes.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks))) << at;
+            const __m256i blanks = _mm256_cmpeq_epi8(
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::BlankOf()), bytes), bytes);
+            classes.digits |=
+                static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(DigitLanes32(bytes))))
+                << at;
+            classes.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks)))
+                              << at;
         }
         return classes;
     }
@@ -380,7 +386,9 @@ struct Avx512Lanes64 {
 struct Avx512Lanes32 {
     typedef __m256i Lanes;
     typedef __mmask32 Bits;
-    static Lanes Load(const uint8_t* bytes) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)); }
+    static Lanes Load(const uint8_t* bytes) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    }
     static Lanes Set(char byte) { return _mm256_set1_epi8(byte); }
     static Lanes Table(__m128i table) { return _mm256_broadcastsi128_si256(table); }
     static Bits Below(Lanes a, Lanes b) { return _mm256_cmplt_epu8_mask(a, b); }
@@ -420,7 +428,8 @@ struct Avx512LevelsClassifier {
         const typename V::Bits tensDigit = Digits(before);
         const typename V::Bits hundredsDigit = tensDigit & Digits(twoBefore);
         const typename V::Bits digits = Digits(bytes);
-        const typename V::Lanes tens = V::ShuffleZ(tensDigit, V::Table(Ssse3Lanes::TenTimes()), before);
+        const typename V::Lanes tens =
+            V::ShuffleZ(tensDigit, V::Table(Ssse3Lanes::TenTimes()), before);
         const typename V::Lanes hundreds =
             V::ShuffleZ(hundredsDigit, V::Table(Ssse3Lanes::HundredTimes()), twoBefore);
         const typename V::Lanes units = V::Sub(bytes, V::Set('0'));
@@ -488,14 +497,15 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
         const Mask twoBefore = digits << 2 | digitsBefore >> (kBytes - 2);
         const Mask threeBefore = digits << 3 | digitsBefore >> (kBytes - 3);
         Mask longs = classes.longs;
-        if constexpr (!Classifier::kFindsLongs) longs = digits & oneBefore & twoBefore & threeBefore;
+        if constexpr (!Classifier::kFindsLongs)
+            longs = digits & oneBefore & twoBefore & threeBefore;
         // The block is good up to its first byte that is neither, or the
         // fourth digit of a number.
         const Mask stop = ~(digits | classes.blanks) | longs;
         // Last digits with their ending blank in the good part; the block's
         // last byte's blank is the byte ahead.
-        Mask lasts = digits & (classes.blanks >> 1 |
-                               static_cast<Mask>(pnm::IsSpace(block[kBytes])) << (kBytes - 1));
+        Mask lasts = digits & (classes.blanks >> 1 | static_cast<Mask>(pnm::IsSpace(block[kBytes]))
+                                                         << (kBytes - 1));
         if (stop != 0) lasts &= ((stop & (0 - stop)) - 1) >> 1;
         if (lasts != 0) {
             // A block holds at most one sample per two bytes: with room for
@@ -537,7 +547,8 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                 do {
                     const unsigned last = LowestBit(lasts);
                     const unsigned tens = static_cast<unsigned>(oneBefore >> last) & 1;
-                    const unsigned length = 1 + tens + (tens & static_cast<unsigned>(twoBefore >> last));
+                    const unsigned length =
+                        1 + tens + (tens & static_cast<unsigned>(twoBefore >> last));
                     takenLast = lasts & (0 - lasts);
                     *out++ = levels[ShortValue(block + last + 1 - length, length)];
                     lasts ^= takenLast;
@@ -571,10 +582,10 @@ uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t*
                               uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortLevelsSsse3(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels);
-uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                             uint32_t k, uint32_t count, const uint8_t* levels);
-uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                               uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                             uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                               uint32_t count, const uint8_t* levels);
 
 // The scanner's function (machine.h chooses the scanner).
 ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner);
