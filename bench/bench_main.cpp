@@ -186,6 +186,11 @@ std::vector<Measurement> PlanMeasurements(const ModuleApi& api, const Images& im
                             return FloorRead(noiseInput, noiseBytes, noiseRows);
                         },
                         noiseInput, {}});
+        if (variant.text) {
+            plan.push_back({&variant, DIRECTION_IMPORT, PEER_FILLS,
+                            [noiseInput, noiseBytes] { return FillReads(noiseInput, noiseBytes); },
+                            noiseInput, {}});
+        }
         AddLibraryMeasurements(noise, variant, noiseInput, stem, false, plan);
         for (size_t m = noiseFirst; m < plan.size(); ++m) plan[m].texture = TEXTURE_NOISE;
 
@@ -207,6 +212,11 @@ std::vector<Measurement> PlanMeasurements(const ModuleApi& api, const Images& im
         plan.push_back({&variant, DIRECTION_IMPORT, PEER_FLOOR,
                         [input, inputBytes, rows] { return FloorRead(input, inputBytes, rows); },
                         input, {}});
+        if (variant.text) {
+            plan.push_back({&variant, DIRECTION_IMPORT, PEER_FILLS,
+                            [input, inputBytes] { return FillReads(input, inputBytes); }, input,
+                            {}});
+        }
         plan.push_back({&variant, DIRECTION_EXPORT, PEER_FLOOR,
                         [floorOutput, inputBytes, rows] {
                             return FloorWrite(floorOutput, inputBytes, rows);
@@ -244,7 +254,8 @@ MemoryFigures MeasureMemory(const std::vector<Measurement>& plan, const Options&
     MemoryFigures figures{{}, -1};
     for (size_t index = 0; index <= plan.size(); ++index) {
         if (index < plan.size() &&
-            (plan[index].peer == PEER_FLOOR || plan[index].texture != TEXTURE_SMOOTH))
+            (plan[index].peer == PEER_FLOOR || plan[index].peer == PEER_FILLS ||
+             plan[index].texture != TEXTURE_SMOOTH))
             continue;
         std::vector<std::string> arguments = options.arguments;
         arguments.insert(arguments.end(), {"--dir", options.directory, "--memory-child",

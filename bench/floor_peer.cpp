@@ -13,12 +13,13 @@ uint64_t PieceBytes(uint64_t fileBytes, int32_t rows) {
     return (fileBytes + pieces - 1) / pieces;
 }
 
-}  // namespace
+// The text readers' fill.
+constexpr uint64_t kFillBytes = 16384;
 
-bool FloorRead(const std::string& path, uint64_t fileBytes, int32_t rows) {
+bool ReadInPieces(const std::string& path, uint64_t fileBytes, uint64_t pieceBytes) {
     HFILE file = OpenForRead(path);
     if (file == HFILE_ERROR) return false;
-    std::vector<char> piece(PieceBytes(fileBytes, rows));
+    std::vector<char> piece(pieceBytes);
     uint64_t total = 0;
     long got = 1;
     while (total < fileBytes && got > 0) {
@@ -27,6 +28,16 @@ bool FloorRead(const std::string& path, uint64_t fileBytes, int32_t rows) {
     }
     CloseFile(file);
     return total == fileBytes;
+}
+
+}  // namespace
+
+bool FloorRead(const std::string& path, uint64_t fileBytes, int32_t rows) {
+    return ReadInPieces(path, fileBytes, PieceBytes(fileBytes, rows));
+}
+
+bool FillReads(const std::string& path, uint64_t fileBytes) {
+    return ReadInPieces(path, fileBytes, kFillBytes);
 }
 
 bool FloorWrite(const std::string& path, uint64_t fileBytes, int32_t rows) {

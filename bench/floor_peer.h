@@ -1,6 +1,6 @@
 // The floor: what moving a file's bytes costs with one system read or write
 // per image row and nothing else, the least any row-by-row reader or writer
-// can spend.
+// can spend; and the same file read in the text readers' fills.
 #ifndef K32PNM_BENCH_FLOOR_PEER_H
 #define K32PNM_BENCH_FLOOR_PEER_H
 
@@ -13,6 +13,10 @@ namespace bench {
 // (the header goes with the first rows; a binary raster's row is then its
 // row length rounded up by a byte or two).
 bool FloorRead(const std::string& path, uint64_t fileBytes, int32_t rows);
+
+// Reads the whole file in reads of 16384 bytes, the fills of the text
+// readers: the least that any text import through those fills spends.
+bool FillReads(const std::string& path, uint64_t fileBytes);
 
 // Writes `fileBytes` to a new file in `rows` writes the same way.
 bool FloorWrite(const std::string& path, uint64_t fileBytes, int32_t rows);

@@ -21,7 +21,8 @@ double Elapsed(Measurement& measurement, int count) {
 }  // namespace
 
 const char* PeerName(Peer peer) {
-    static const char* const kNames[kPeerCount] = {"module", "netpbm", "stb", "floor"};
+    static const char* const kNames[kPeerCount] = {"module", "netpbm", "stb", "floor",
+                                                        "16K reads"};
     return kNames[peer];
 }
 

@@ -14,9 +14,10 @@ namespace bench {
 enum Direction { DIRECTION_IMPORT, DIRECTION_EXPORT };
 
 // Who does the work; the module first, so that its column leads the table.
-enum Peer { PEER_MODULE, PEER_NETPBM, PEER_STB, PEER_FLOOR, kPeerCount };
+// PEER_FILLS reads a text file in the text readers' 16384-byte fills.
+enum Peer { PEER_MODULE, PEER_NETPBM, PEER_STB, PEER_FLOOR, PEER_FILLS, kPeerCount };
 
-const char* PeerName(Peer peer);  // "module", "netpbm", "stb", "floor"
+const char* PeerName(Peer peer);  // "module", "netpbm", "stb", "floor", "16K reads"
 
 struct Measurement {
     const Variant* variant;

@@ -31,6 +31,19 @@ std::string PeerColumns(const Measurement& module, const Measurement* peer) {
     return text;
 }
 
+// The text import against reading its file in the readers' fills: the
+// module's median time over theirs, so 1 is the speed of the reads alone.
+std::string FillColumns(const Measurement& module, const Measurement* fills) {
+    char text[64];
+    if (fills == nullptr) {
+        std::snprintf(text, sizeof text, "%10s %8s", "-", "-");
+    } else {
+        std::snprintf(text, sizeof text, "%10.1f %8.2f", MegabytesPerSecond(*fills),
+                      MedianSeconds(module) / MedianSeconds(*fills));
+    }
+    return text;
+}
+
 const char* DirectionName(Direction direction) {
     return direction == DIRECTION_IMPORT ? "import" : "export";
 }
@@ -43,10 +56,13 @@ void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, i
                 "runs\n",
                 static_cast<int>(width), static_cast<int>(height), runs);
     std::printf("MB/s: millions of file bytes per second, each of its own file; x peer: the "
-                "peer's time over the module's for the same image\n\n");
-    std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s\n", "variant", "image",
-                "direction", "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM), "x netpbm",
-                PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor");
+                "peer's time over the module's for the same image;\n16K reads: the same file "
+                "read in 16384-byte reads, the text readers' fills; / reads: the module's time "
+                "over theirs\n\n");
+    std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s %10s %8s\n", "variant",
+                "image", "direction", "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM),
+                "x netpbm", PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor",
+                PeerName(PEER_FILLS), "/ reads");
     for (Direction direction : {DIRECTION_IMPORT, DIRECTION_EXPORT}) {
         for (Texture texture : kTextures) {
             for (const Variant& variant : kVariants) {
@@ -55,11 +71,13 @@ void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, i
                 auto peer = [&](Peer other) {
                     return PeerColumns(*module, Find(plan, texture, variant, direction, other));
                 };
-                std::printf("%-7s %-7s %-9s %8.2f %10.1f %s %s %s\n", variant.magic,
+                const std::string fills =
+                    FillColumns(*module, Find(plan, texture, variant, direction, PEER_FILLS));
+                std::printf("%-7s %-7s %-9s %8.2f %10.1f %s %s %s %s\n", variant.magic,
                             TextureName(texture), DirectionName(direction),
                             static_cast<double>(module->fileBytes) / 1e6,
                             MegabytesPerSecond(*module), peer(PEER_NETPBM).c_str(),
-                            peer(PEER_STB).c_str(), peer(PEER_FLOOR).c_str());
+                            peer(PEER_STB).c_str(), peer(PEER_FLOOR).c_str(), fills.c_str());
             }
         }
     }

@@ -1,6 +1,7 @@
-// The text scanner each processor gets under each operating system: the
-// processors by their cpuid leaf 1 answers, the systems by what they say of
-// the SSE registers. No SSE register is touched unless both say yes.
+// The text scanners each processor gets under each operating system: the
+// processors by their cpuid answers, the systems by what they say of the SSE
+// registers and, through XCR0, of the wider ones. No register of a set is
+// touched unless both say yes.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,32 +15,71 @@ namespace {
 
 using namespace machine;
 
+// The register sets a system saves, from none to AVX-512's.
+enum Saved { SAVED_NONE, SAVED_XMM, SAVED_YMM, SAVED_ZMM, kSavedKinds };
+
+constexpr uint32_t kIntel = 0x756E6547, kAmd = 0x68747541, kHygon = 0x6F677948;
+
 struct Processor {
     std::string name;
     Cpuid cpuid;
-    // Where the system saves the SSE registers.
-    TextScanner wantLevels;  // reads whose levels are the samples cut to 255
-    TextScanner wantOthers;
+    TextScanner wantLevels[kSavedKinds];  // reads whose levels are the samples cut to 255, by Saved
+    TextScanner wantOthers;               // where the SSE registers are saved
+    PixelScanner wantPixels;              // where the 32-byte registers are saved
 };
 
+// The words scanner wherever nothing is saved; listed from SAVED_XMM on.
+#define LEVELS(xmm, ymm, zmm) {SCAN_WORDS, xmm, ymm, zmm}
+
 const Processor kProcessors[] = {
-    {"386 or 486 without cpuid", {0, 0}, SCAN_WORDS, SCAN_WORDS},
-    {"Pentium MMX", {0, 0x008001BF}, SCAN_WORDS, SCAN_WORDS},
-    {"AMD K6-2", {0, 0x008021BF}, SCAN_WORDS, SCAN_WORDS},
-    {"Pentium II", {0, 0x0183F9FF}, SCAN_WORDS, SCAN_WORDS},
-    {"Pentium III, SSE without SSE2", {0, 0x0387FBFF}, SCAN_WORDS, SCAN_WORDS},
-    {"Athlon XP, SSE without SSE2", {0, 0x0383FBFF}, SCAN_WORDS, SCAN_WORDS},
-    {"Pentium 4, SSE2", {0, 0x3FEBFBFF}, SCAN_SSE2, SCAN_SSE2},
-    {"Athlon 64, SSE2", {0, 0x078BFBFF}, SCAN_SSE2, SCAN_SSE2},
-    {"Pentium 4 Prescott, SSE3 without SSSE3", {0x0000441D, 0xBFEBFBFF}, SCAN_SSE2, SCAN_SSE2},
-    {"Core 2 Duo, SSSE3", {0x0000E3BD, 0xBFEBFBFF}, SCAN_SSSE3_LEVELS, SCAN_SSE2},
-    {"Atom N270, SSSE3", {0x0040C39D, 0xBFE9FBFF}, SCAN_SSSE3_LEVELS, SCAN_SSE2},
-    {"Core i7 Haswell", {0x7FFAFBBF, 0xBFEBFBFF}, SCAN_SSSE3_LEVELS, SCAN_SSE2},
+    {"386 or 486 without cpuid", {0, 0, 0, 0, 0, 0},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    {"Pentium MMX", {0, 0x008001BF, 0, 0, 0x543, kIntel},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    {"AMD K6-2", {0, 0x008021BF, 0, 0, 0x58C, kAmd},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    {"Pentium II", {0, 0x0183F9FF, 0, 0, 0x652, kIntel},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    {"Pentium III, SSE without SSE2", {0, 0x0387FBFF, 0, 0, 0x683, kIntel},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    {"Athlon XP, SSE without SSE2", {0, 0x0383FBFF, 0, 0, 0x6A0, kAmd},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    {"Pentium 4, SSE2", {0, 0x3FEBFBFF, 0, 0, 0xF12, kIntel},
+     LEVELS(SCAN_SSE2, SCAN_SSE2, SCAN_SSE2), SCAN_SSE2, PIXELS_WORDS},
+    {"Athlon 64, SSE2", {0, 0x078BFBFF, 0, 0, 0xF48, kAmd},
+     LEVELS(SCAN_SSE2, SCAN_SSE2, SCAN_SSE2), SCAN_SSE2, PIXELS_WORDS},
+    {"Pentium 4 Prescott, SSE3 without SSSE3", {0x0000441D, 0xBFEBFBFF, 0, 0, 0xF41, kIntel},
+     LEVELS(SCAN_SSE2, SCAN_SSE2, SCAN_SSE2), SCAN_SSE2, PIXELS_WORDS},
+    {"Core 2 Duo, SSSE3", {0x0000E3BD, 0xBFEBFBFF, 0, 0, 0x6F6, kIntel},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS), SCAN_SSE2, PIXELS_WORDS},
+    {"Atom N270, SSSE3", {0x0040C39D, 0xBFE9FBFF, 0, 0, 0x106C2, kIntel},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS), SCAN_SSE2, PIXELS_WORDS},
+    {"Core i7 Sandy Bridge, AVX without AVX2", {0x1FBAE3BF, 0xBFEBFBFF, 0, 0, 0x206A7, kIntel},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS), SCAN_SSE2, PIXELS_WORDS},
+    {"Core i7 Haswell, AVX2 and fast BMI2", {0x7FFAFBBF, 0xBFEBFBFF, 0x000027AB, 0, 0x306C3, kIntel},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_AVX2_PEXT},
+    {"Ryzen Zen 2, AVX2 and BMI2 in microcode", {0x7ED8320B, 0x178BFBFF, 0x219C91A9, 0, 0x870F10, kAmd},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_WORDS},
+    {"Hygon Dhyana, Zen 1's BMI2", {0x7ED8320B, 0x178BFBFF, 0x009C01A9, 0, 0x900F01, kHygon},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_WORDS},
+    {"Ryzen Zen 3, fast BMI2", {0x7ED8320B, 0x178BFBFF, 0x219C97A9, 0x0040068C, 0xA20F10, kAmd},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_AVX2_PEXT},
+    {"Xeon Skylake-SP, AVX-512 without VBMI2", {0x7FFEFBFF, 0xBFEBFBFF, 0xD39FFFFB, 0x00000008, 0x50654, kIntel},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_AVX2_PEXT},
+    {"EPYC Zen 5, AVX-512 with VBMI2", {0xFFFA3203, 0x178BFBFD, 0xF1BF07AB, 0x00405FC6, 0xB00F21, kAmd},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX512_LEVELS), SCAN_SSE2, PIXELS_AVX2_PEXT},
     // The SSSE3 scanner's file is compiled for SSE3 too.
-    {"SSSE3 bit without SSE3", {0x00000200, 0xBFEBFBFF}, SCAN_SSE2, SCAN_SSE2},
+    {"SSSE3 bit without SSE3", {0x00000200, 0xBFEBFBFF, 0, 0, 0, 0},
+     LEVELS(SCAN_SSE2, SCAN_SSE2, SCAN_SSE2), SCAN_SSE2, PIXELS_WORDS},
     // No SSE2 scanner without the SSE2 bit, whatever else is set.
-    {"SSE3 and SSSE3 bits without SSE2", {0x00000201, 0x0387FBFF}, SCAN_WORDS, SCAN_WORDS},
+    {"SSE3 and SSSE3 bits without SSE2", {0x00000201, 0x0387FBFF, 0, 0, 0, 0},
+     LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    // The AVX2 file may use SSE4.2 and POPCNT: no AVX2 scanner without them.
+    {"AVX2 bit without POPCNT", {0x1F3AE3BF, 0xBFEBFBFF, 0x000027AB, 0, 0x306C3, kIntel},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS), SCAN_SSE2, PIXELS_WORDS},
 };
+
+#undef LEVELS
 
 std::ostream& operator<<(std::ostream& out, const Processor& processor) {
     return out << processor.name;
@@ -48,14 +88,18 @@ std::ostream& operator<<(std::ostream& out, const Processor& processor) {
 struct System {
     std::string name;
     unsigned states;  // what the module makes of the system's answer
+    Saved saved;
 };
 
 std::ostream& operator<<(std::ostream& out, const System& system) { return out << system.name; }
 
 const System kSystems[] = {
-    {"Windows 95, no IsProcessorFeaturePresent", 0},
-    {"NT 4.0 or Windows 2000, PF_XMMI64_INSTRUCTIONS_AVAILABLE FALSE", 0},
-    {"XP or later, or Linux, PF_XMMI64_INSTRUCTIONS_AVAILABLE TRUE", OS_XMM},
+    {"Windows 95, no IsProcessorFeaturePresent", 0, SAVED_NONE},
+    {"NT 4.0 or Windows 2000, PF_XMMI64_INSTRUCTIONS_AVAILABLE FALSE", 0, SAVED_NONE},
+    {"XP or Vista, PF_XMMI64_INSTRUCTIONS_AVAILABLE TRUE, no XSAVE", OS_XMM | OsStatesOfXcr0(0), SAVED_XMM},
+    {"Windows 7 SP1 or Linux, XCR0 7", OS_XMM | OsStatesOfXcr0(0x7), SAVED_YMM},
+    {"Windows 10 or Linux with AVX-512, XCR0 E7", OS_XMM | OsStatesOfXcr0(0xE7), SAVED_ZMM},
+    {"Opmask saved without the upper ZMM halves, XCR0 27", OS_XMM | OsStatesOfXcr0(0x27), SAVED_YMM},
 };
 
 std::string ScannerName(TextScanner scanner) {
@@ -63,8 +107,14 @@ std::string ScannerName(TextScanner scanner) {
     case SCAN_WORDS: return "words";
     case SCAN_SSE2: return "SSE2";
     case SCAN_SSSE3_LEVELS: return "SSSE3 levels";
+    case SCAN_AVX2_LEVELS: return "AVX2 levels";
+    case SCAN_AVX512_LEVELS: return "AVX-512 levels";
     }
     return "unknown";
+}
+
+std::string PixelScannerName(PixelScanner scanner) {
+    return scanner == PIXELS_AVX2_PEXT ? "AVX2 and pext" : "words";
 }
 
 class TextScannerChoice
@@ -74,13 +124,18 @@ TEST_P(TextScannerChoice, NeedsTheProcessorAndTheSystem) {
     const Processor& processor = std::get<0>(GetParam());
     const System& system = std::get<1>(GetParam());
     const unsigned features = ProcessorFeatures(processor.cpuid);
-    const bool saved = (system.states & OS_XMM) != 0;
     for (bool levels : {true, false}) {
-        const TextScanner want = !saved ? SCAN_WORDS : levels ? processor.wantLevels : processor.wantOthers;
+        const TextScanner want = levels                          ? processor.wantLevels[system.saved]
+                                 : system.saved == SAVED_NONE ? SCAN_WORDS
+                                                              : processor.wantOthers;
         const TextScanner have = ChooseTextScanner(features, system.states, levels);
         EXPECT_EQ(have, want) << (levels ? "levels" : "other") << " read: have "
                               << ScannerName(have) << ", want " << ScannerName(want);
     }
+    const PixelScanner wantPixels = system.saved >= SAVED_YMM ? processor.wantPixels : PIXELS_WORDS;
+    const PixelScanner havePixels = ChoosePixelScanner(features, system.states);
+    EXPECT_EQ(havePixels, wantPixels) << "pixels: have " << PixelScannerName(havePixels)
+                                      << ", want " << PixelScannerName(wantPixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +162,34 @@ TEST(TextScannerNeeds, EveryFeatureOfARowCounts) {
             }
         }
     }
+    for (const PixelScannerNeeds& row : kPixelScanners) {
+        SCOPED_TRACE(PixelScannerName(row.scanner));
+        EXPECT_EQ(ChoosePixelScanner(row.processor, row.os), row.scanner);
+        for (unsigned bit = 1; bit != 0; bit <<= 1) {
+            if ((row.processor & bit) != 0) {
+                EXPECT_NE(ChoosePixelScanner(row.processor & ~bit, row.os), row.scanner)
+                    << "without processor feature " << bit;
+            }
+            if ((row.os & bit) != 0) {
+                EXPECT_NE(ChoosePixelScanner(row.processor, row.os & ~bit), row.scanner)
+                    << "without system state " << bit;
+            }
+        }
+    }
+}
+
+// XCR0's bits: AVX needs the SSE and upper-half states both, AVX-512 the
+// three of its own besides.
+TEST(TextScannerNeeds, Xcr0States) {
+    EXPECT_EQ(OsStatesOfXcr0(0), 0u);
+    EXPECT_EQ(OsStatesOfXcr0(0x3), 0u);
+    EXPECT_EQ(OsStatesOfXcr0(0x5), 0u);
+    EXPECT_EQ(OsStatesOfXcr0(0x7), unsigned{OS_YMM});
+    EXPECT_EQ(OsStatesOfXcr0(0x67), unsigned{OS_YMM});
+    EXPECT_EQ(OsStatesOfXcr0(0xE7), unsigned{OS_YMM | OS_ZMM});
+    EXPECT_EQ(OsStatesOfXcr0(0xE3), 0u);
+    // The processor's answer alone: no XSAVE turned on, no xgetbv.
+    EXPECT_EQ(ReadXcr0(Cpuid{0x0000E3BD, 0xBFEBFBFF, 0, 0, 0, 0}), 0u);
 }
 
 }  // namespace

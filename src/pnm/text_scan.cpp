@@ -14,6 +14,8 @@ ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner) {
 #if defined(K32PNM_TEXT_SCAN_SSE2)
     case machine::SCAN_SSE2: return TakeShortSamplesSse2;
     case machine::SCAN_SSSE3_LEVELS: return TakeShortLevelsSsse3;
+    case machine::SCAN_AVX2_LEVELS: return TakeShortLevelsAvx2;
+    case machine::SCAN_AVX512_LEVELS: return TakeShortLevelsAvx512;
 #endif
     default: return TakeShortSamplesByWords;
     }

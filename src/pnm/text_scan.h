@@ -1,15 +1,18 @@
 // Decimal samples several bytes at a time. A block of the chunk is classified
-// at once into a digit mask and a whitespace mask; the samples whose digits and
-// ending blank lie inside the block are found from the masks, and each of one
-// to three digits is converted without a branch on its length. Whatever else
-// the text holds (other bytes, longer numbers, the end of a fill) is left
-// where it stands for the byte-by-byte reader.
+// at once into a digit mask and a whitespace mask; the samples whose last
+// digit lies inside the block and whose ending blank follows it are found
+// from the masks, and each of one to three digits is converted without a
+// branch on its length. Whatever else the text holds (other bytes, longer
+// numbers, the end of a fill) is left where it stands for the byte-by-byte
+// reader.
 //
-// Three classifiers fill the masks: one on 32-bit words, which any processor
+// Five classifiers fill the masks: one on 32-bit words, which any processor
 // runs, one with SSE2, and for reads whose levels are the samples cut to 255
-// one with SSSE3, whose byte shuffle looks values up by table and gathers a
-// block's samples. The block scanner is one template over all of them and over
-// the mask width, so that every pairing can be checked against the others.
+// one each with SSSE3, AVX2 and AVX-512, whose byte shuffles look values up
+// by table and whose gathers (a shuffle per eight bytes, or AVX-512's byte
+// compress per block) pack a block's samples. The block scanner is one
+// template over all of them and over the mask width, so that every pairing
+// can be checked against the others.
 #ifndef K32PNM_PNM_TEXT_SCAN_H
 #define K32PNM_PNM_TEXT_SCAN_H
 
@@ -17,11 +20,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "pnm/byte_classes.h"
 #include "pnm/machine.h"
 
-// x86 processors may have SSE2 and SSSE3; a file compiled for them gets their
-// classifiers. The build compiles the SSE2 and SSSE3 scanners' files for
-// them (and every file of an x86-64 build for SSE2).
+// x86 processors may have SSE2, SSSE3, AVX2 and AVX-512; a file compiled for
+// them gets their classifiers. The build compiles each scanner's file for
+// its instructions (and every file of an x86-64 build for SSE2).
 #if defined(__i386__) || defined(__x86_64__)
 #define K32PNM_TEXT_SCAN_SSE2 1
 #endif
@@ -32,6 +36,13 @@
 #if defined(__SSSE3__)
 #define K32PNM_SSSE3_GROUPS 1
 #include <tmmintrin.h>
+#endif
+#if defined(__AVX2__)
+#define K32PNM_AVX2_LEVELS 1
+#include <immintrin.h>
+#endif
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__AVX512VL__)
+#define K32PNM_AVX512_LEVELS 1
 #endif
 
 namespace textscan {
@@ -71,6 +82,7 @@ template <typename Mask>
 struct BlockClasses {
     Mask digits;
     Mask blanks;  // space, tab, line feed, carriage return
+    Mask longs;   // fourth digits of numbers, from classifiers with kFindsLongs
 };
 
 inline uint32_t LoadWord(const uint8_t* bytes) {
@@ -138,8 +150,9 @@ struct BlockValues {
 template <typename Mask>
 struct WordClassifier {
     static constexpr ValueKind kValues = VALUES_FROM_FIRST_DIGIT;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>&) {
-        BlockClasses<Mask> classes{0, 0};
+        BlockClasses<Mask> classes{0, 0, 0};
         for (unsigned word = 0; word < sizeof(Mask) * 2; ++word) {
             const uint32_t bytes = LoadWord(block + word * 4);
             classes.digits |= static_cast<Mask>(HighBitsMask(DigitBytes(bytes))) << (word * 4);
@@ -174,11 +187,10 @@ struct SixteenBytes {
 // the number of up to three digits ending there, its own digit as units, the
 // byte before it as tens when that is a digit, the one before that as
 // hundreds when both are. The bytes one and two before the block are read
-// too; the one just before is never a digit, since a block begins where a
-// sample may.
+// too, so a number that began in the block before gets its whole value.
 template <typename Mask, typename Lanes>
 inline BlockClasses<Mask> ClassifySixteens(const uint8_t* block, BlockValues<Mask>& values) {
-    BlockClasses<Mask> classes{0, 0};
+    BlockClasses<Mask> classes{0, 0, 0};
 #pragma GCC unroll 4
     for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
         const unsigned at = step * 16;
@@ -223,6 +235,7 @@ struct Sse2Lanes {
 template <typename Mask>
 struct Sse2Classifier {
     static constexpr ValueKind kValues = VALUES_SPLIT;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Sse2Lanes>(block, values);
     }
@@ -234,51 +247,211 @@ struct Sse2Classifier {
 // bits, which for a digit are its value, and gives 0 in lanes whose high bit
 // is set.
 struct Ssse3Lanes {
+    static __m128i TenTimes() {
+        return _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
+    }
+    // Cut to 255 from 3 on: any hundred and tens and units reach it in saturating bytes.
+    static __m128i HundredTimes() {
+        return _mm_setr_epi8(0, 100, -56, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
+    }
+    // The one blank with each low four bits, and 0x80 where none has them: a
+    // lane is a blank where the shuffle gives its own byte back.
+    static __m128i BlankOf() {
+        return _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
+                             -128, '\r', -128, -128);
+    }
+
     static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t*) {
-        const __m128i tenTimes = _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
-        // Cut to 255 from 3 on: any hundred and tens and units reach it in saturating bytes.
-        const __m128i hundredTimes = _mm_setr_epi8(0, 100, -56, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
         const __m128i tensDigit = DigitLanes(lanes.before);
         const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
-        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(tenTimes, lanes.before), tensDigit);
+        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(TenTimes(), lanes.before), tensDigit);
         const __m128i hundreds =
-            _mm_and_si128(_mm_shuffle_epi8(hundredTimes, lanes.twoBefore), hundredsDigit);
+            _mm_and_si128(_mm_shuffle_epi8(HundredTimes(), lanes.twoBefore), hundredsDigit);
         const __m128i units = _mm_sub_epi8(lanes.bytes, _mm_set1_epi8('0'));
         StoreLanes(low, _mm_adds_epu8(_mm_add_epi8(units, tens), hundreds));
     }
 
-    // The one blank with each low four bits, and 0x80 where none has them: a
-    // lane is a blank where the shuffle gives its own byte back.
     static __m128i Blanks(__m128i bytes) {
-        const __m128i blankOf = _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128,
-                                              '\t', '\n', -128, -128, '\r', -128, -128);
-        return _mm_cmpeq_epi8(_mm_shuffle_epi8(blankOf, bytes), bytes);
+        return _mm_cmpeq_epi8(_mm_shuffle_epi8(BlankOf(), bytes), bytes);
     }
 };
 
 // The values as levels, and the samples of eight bytes gathered by a shuffle
 // whose control bytes are the group's places: four stored whether there are
 // that many or not; returns the place behind the ones there are.
+inline uint8_t* TakeGroupByShuffle(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+    const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
+    const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
+    const uint32_t four =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
+    std::memcpy(out, &four, sizeof four);
+    return out + eight.count;
+}
+
 template <typename Mask>
 struct Ssse3LevelsClassifier {
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static constexpr bool kTakesBlock = false;
+    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
     }
 
     static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
-        const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
-        const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
-        const uint32_t four =
-            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
-        std::memcpy(out, &four, sizeof four);
-        return out + eight.count;
+        return TakeGroupByShuffle(out, low, eight);
     }
 };
 #endif
 
-// Bytes a block scan may look at behind the cursor: the block and the four
-// bytes that the words classifier's conversion loads at a first digit.
+#ifdef K32PNM_AVX2_LEVELS
+// The SSSE3 lanes' work on 32 bytes a step: AVX2's byte shuffle looks up in
+// each sixteen-byte half of a register on its own, so the tables stand in both.
+inline __m256i BothHalves(__m128i table) { return _mm256_broadcastsi128_si256(table); }
+
+inline __m256i DigitLanes32(__m256i bytes) {
+    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-118),
+                             _mm256_add_epi8(bytes, _mm256_set1_epi8(0x50)));
+}
+
+inline __m256i LoadLanes32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+template <typename Mask>
+struct Avx2LevelsClassifier {
+    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static constexpr bool kTakesBlock = false;
+    static constexpr bool kFindsLongs = false;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        BlockClasses<Mask> classes{0, 0, 0};
+#pragma GCC unroll 2
+        for (unsigned at = 0; at < kBlockBytes<Mask>; at += 32) {
+            const __m256i bytes = LoadLanes32(block + at);
+            const __m256i before = LoadLanes32(block + at - 1);
+            const __m256i twoBefore = LoadLanes32(block + at - 2);
+            const __m256i tensDigit = DigitLanes32(before);
+            const __m256i hundredsDigit = _mm256_and_si256(DigitLanes32(twoBefore), tensDigit);
+            const __m256i tens = _mm256_and_si256(
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::TenTimes()), before), tensDigit);
+            const __m256i hundreds = _mm256_and_si256(
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::HundredTimes()), twoBefore),
+                hundredsDigit);
+            const __m256i units = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values.low + at),
+                                _mm256_adds_epu8(_mm256_add_epi8(units, tens), hundreds));
+            const __m256i blanks = _mm256_cmpeq_epi8(
+                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::BlankOf()), bytes), bytes);
+            classes.digits |=
+                static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(DigitLanes32(bytes))))
+                << at;
+            classes.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks)))
+                              << at;
+        }
+        return classes;
+    }
+
+    static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+        return TakeGroupByShuffle(out, low, eight);
+    }
+};
+#endif
+
+#ifdef K32PNM_AVX512_LEVELS
+// A block in one register, 64 bytes (32 in the 32-bit build, whose masks
+// are 32 bits), compared into mask registers; the shuffle zeroes the lanes
+// whose mask bit is clear, and a block's levels are packed in one step by the
+// mask of last digits (VBMI2's byte compress).
+struct Avx512Lanes64 {
+    typedef __m512i Lanes;
+    typedef __mmask64 Bits;
+    static Lanes Load(const uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
+    static Lanes Set(char byte) { return _mm512_set1_epi8(byte); }
+    static Lanes Table(__m128i table) { return _mm512_maskz_broadcast_i32x4(~__mmask16{0}, table); }
+    static Bits Below(Lanes a, Lanes b) { return _mm512_cmplt_epu8_mask(a, b); }
+    static Bits Equal(Lanes a, Lanes b) { return _mm512_cmpeq_epi8_mask(a, b); }
+    static Lanes Sub(Lanes a, Lanes b) { return _mm512_sub_epi8(a, b); }
+    static Lanes Add(Lanes a, Lanes b) { return _mm512_add_epi8(a, b); }
+    static Lanes AddsU(Lanes a, Lanes b) { return _mm512_adds_epu8(a, b); }
+    static Lanes Shuffle(Lanes table, Lanes index) { return _mm512_shuffle_epi8(table, index); }
+    static Lanes ShuffleZ(Bits keep, Lanes table, Lanes index) {
+        return _mm512_maskz_shuffle_epi8(keep, table, index);
+    }
+    static void Store(uint8_t* bytes, Lanes lanes) { _mm512_storeu_si512(bytes, lanes); }
+    // At most 32 samples: the lower half of the packed levels holds them all.
+    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
+        _mm512_mask_storeu_epi8(out, 0xFFFFFFFFu, _mm512_maskz_compress_epi8(lasts, levels));
+    }
+};
+
+struct Avx512Lanes32 {
+    typedef __m256i Lanes;
+    typedef __mmask32 Bits;
+    static Lanes Load(const uint8_t* bytes) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    }
+    static Lanes Set(char byte) { return _mm256_set1_epi8(byte); }
+    static Lanes Table(__m128i table) { return _mm256_broadcastsi128_si256(table); }
+    static Bits Below(Lanes a, Lanes b) { return _mm256_cmplt_epu8_mask(a, b); }
+    static Bits Equal(Lanes a, Lanes b) { return _mm256_cmpeq_epi8_mask(a, b); }
+    static Lanes Sub(Lanes a, Lanes b) { return _mm256_sub_epi8(a, b); }
+    static Lanes Add(Lanes a, Lanes b) { return _mm256_add_epi8(a, b); }
+    static Lanes AddsU(Lanes a, Lanes b) { return _mm256_adds_epu8(a, b); }
+    static Lanes Shuffle(Lanes table, Lanes index) { return _mm256_shuffle_epi8(table, index); }
+    static Lanes ShuffleZ(Bits keep, Lanes table, Lanes index) {
+        return _mm256_maskz_shuffle_epi8(keep, table, index);
+    }
+    static void Store(uint8_t* bytes, Lanes lanes) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), lanes);
+    }
+    // At most 16 samples.
+    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm256_castsi256_si128(_mm256_maskz_compress_epi8(lasts, levels)));
+    }
+};
+
+template <typename Mask>
+struct Avx512LevelsClassifier {
+    typedef typename std::conditional<sizeof(Mask) == 8, Avx512Lanes64, Avx512Lanes32>::type V;
+    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static constexpr bool kTakesBlock = true;
+    static constexpr bool kFindsLongs = true;
+
+    static typename V::Bits Digits(typename V::Lanes bytes) {
+        return V::Below(V::Sub(bytes, V::Set('0')), V::Set(10));
+    }
+
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        const typename V::Lanes bytes = V::Load(block);
+        const typename V::Lanes before = V::Load(block - 1);
+        const typename V::Lanes twoBefore = V::Load(block - 2);
+        const typename V::Bits tensDigit = Digits(before);
+        const typename V::Bits hundredsDigit = tensDigit & Digits(twoBefore);
+        const typename V::Bits digits = Digits(bytes);
+        const typename V::Lanes tens =
+            V::ShuffleZ(tensDigit, V::Table(Ssse3Lanes::TenTimes()), before);
+        const typename V::Lanes hundreds =
+            V::ShuffleZ(hundredsDigit, V::Table(Ssse3Lanes::HundredTimes()), twoBefore);
+        const typename V::Lanes units = V::Sub(bytes, V::Set('0'));
+        V::Store(values.low, V::AddsU(V::Add(units, tens), hundreds));
+        const typename V::Lanes blankOf = V::Shuffle(V::Table(Ssse3Lanes::BlankOf()), bytes);
+        const typename V::Bits longs = digits & hundredsDigit & Digits(V::Load(block - 3));
+        return BlockClasses<Mask>{static_cast<Mask>(digits),
+                                  static_cast<Mask>(V::Equal(blankOf, bytes)),
+                                  static_cast<Mask>(longs)};
+    }
+
+    static uint8_t* TakeBlock(uint8_t* out, const uint8_t* low, Mask lasts) {
+        V::StorePacked(out, static_cast<typename V::Bits>(lasts), V::Load(low));
+        return out + (sizeof(Mask) == 8 ? __builtin_popcountll(lasts)
+                                        : __builtin_popcount(static_cast<uint32_t>(lasts)));
+    }
+};
+#endif
+
+// Bytes a block scan may look at behind the cursor: the block, the byte
+// behind it, and the four bytes that the words classifier's conversion loads
+// at a first digit.
 template <typename Mask>
 constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 
@@ -287,9 +460,10 @@ constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 template <typename Mask>
 constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 
-// Bytes before the cursor that a block scan reads: they must be readable, and
-// the one just before it is no digit.
-constexpr unsigned kLookBehind = 2;
+// Bytes before the cursor that a block scan reads (three for the AVX-512
+// classifier's long numbers): they must be readable, and the one just before
+// it is no digit.
+constexpr unsigned kLookBehind = 3;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
@@ -297,68 +471,95 @@ constexpr unsigned kLookBehind = 2;
 // nothing but digits and blanks. Starts where a sample may begin (the byte
 // behind the previous sample's ending byte) and leaves `next` behind the last
 // taken sample's ending blank; returns the new k.
+// The blocks follow each other at a fixed stride, so that the next block's
+// loads never wait for where the last sample ended: a number that runs across
+// a block's end is taken in the block where its last digit lies, by the byte
+// ahead of the block when that is its blank, its digits before the block
+// found from the block before (and, for the values, from the bytes before it).
 // Needs kReach bytes behind `next` before `end`, or does nothing.
 template <typename Mask, typename Classifier>
 inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                  uint32_t k, uint32_t count, const uint8_t* levels) {
+    constexpr unsigned kBytes = kBlockBytes<Mask>;
     const uint8_t* block = next;
+    // The block of the last taken sample, and that sample's last digit alone.
+    const uint8_t* takenBlock = next;
+    Mask takenLast = 0;
     uint8_t* out = row + k;
     uint8_t* const rowEnd = row + count;
+    Mask digitsBefore = 0;  // of the block before; the byte before `next` is none
     BlockValues<Mask> values;
     while (out != rowEnd && static_cast<size_t>(end - block) >= kReach<Mask>) {
         const BlockClasses<Mask> classes = Classifier::Classify(block, values);
         const Mask digits = classes.digits;
-        // The block is good up to its first byte that is neither, or the first
-        // number of four digits or more.
-        const Mask stop = ~(digits | classes.blanks) |
-                          (digits & (digits >> 1) & (digits >> 2) & (digits >> 3));
-        const Mask good = stop == 0 ? ~Mask{0} : (stop & (0 - stop)) - 1;
-        // Last digits whose ending blank lies in the good part.
-        Mask lasts = digits & ~(digits >> 1) & (good >> 1);
-        if (lasts == 0) break;
-        // A block holds at most one sample per two bytes: with room for that
-        // many, the row's end needs no look per sample.
-        const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
-        unsigned last = 0;
-        if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
-            if (roomy) {
-                // Eight bytes at a time, four samples stored whether there
-                // are that many or not, so that no branch depends on how
-                // many there are: eight bytes hold at most four, and the
-                // stores beyond them lie in the row, where the next samples
-                // overwrite them.
-                last = HighestBit(lasts);
+        // Bit i: byte i - 1, i - 2, i - 3 is a digit, reaching into the block before.
+        const Mask oneBefore = digits << 1 | digitsBefore >> (kBytes - 1);
+        const Mask twoBefore = digits << 2 | digitsBefore >> (kBytes - 2);
+        const Mask threeBefore = digits << 3 | digitsBefore >> (kBytes - 3);
+        Mask longs = classes.longs;
+        if constexpr (!Classifier::kFindsLongs)
+            longs = digits & oneBefore & twoBefore & threeBefore;
+        // The block is good up to its first byte that is neither, or the
+        // fourth digit of a number.
+        const Mask stop = ~(digits | classes.blanks) | longs;
+        // Last digits with their ending blank in the good part; the block's
+        // last byte's blank is the byte ahead.
+        Mask lasts = digits & (classes.blanks >> 1 | static_cast<Mask>(pnm::IsSpace(block[kBytes]))
+                                                         << (kBytes - 1));
+        if (stop != 0) lasts &= ((stop & (0 - stop)) - 1) >> 1;
+        if (lasts != 0) {
+            // A block holds at most one sample per two bytes: with room for
+            // that many, the row's end needs no look per sample.
+            const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
+            takenBlock = block;
+            if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
+                if (roomy) {
+                    // Eight bytes at a time, four samples stored whether there
+                    // are that many or not, so that no branch depends on how
+                    // many there are: eight bytes hold at most four, and the
+                    // stores beyond them lie in the row, where the next samples
+                    // overwrite them.
+                    takenLast = lasts;
+                    if constexpr (Classifier::kTakesBlock) {
+                        out = Classifier::TakeBlock(out, values.low, lasts);
+                    } else {
 #pragma GCC unroll 8
-                for (unsigned group = 0; group < kBlockBytes<Mask>; group += 8) {
-                    out = Classifier::TakeGroup(out, values.low + group,
-                                                kEightLasts.of[(lasts >> group) & 0xFFu]);
+                        for (unsigned group = 0; group < kBytes; group += 8) {
+                            out = Classifier::TakeGroup(out, values.low + group,
+                                                        kEightLasts.of[(lasts >> group) & 0xFFu]);
+                        }
+                    }
+                } else {
+                    do {
+                        takenLast = lasts & (0 - lasts);
+                        *out++ = values.low[LowestBit(lasts)];
+                        lasts ^= takenLast;
+                    } while (lasts != 0 && out != rowEnd);
                 }
+            } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
+                do {
+                    const unsigned last = LowestBit(lasts);
+                    takenLast = lasts & (0 - lasts);
+                    *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
+                    lasts ^= takenLast;
+                } while (lasts != 0 && out != rowEnd);
             } else {
                 do {
-                    last = LowestBit(lasts);
-                    *out++ = values.low[last];
-                    lasts &= lasts - 1;
+                    const unsigned last = LowestBit(lasts);
+                    const unsigned tens = static_cast<unsigned>(oneBefore >> last) & 1;
+                    const unsigned length =
+                        1 + tens + (tens & static_cast<unsigned>(twoBefore >> last));
+                    takenLast = lasts & (0 - lasts);
+                    *out++ = levels[ShortValue(block + last + 1 - length, length)];
+                    lasts ^= takenLast;
                 } while (lasts != 0 && out != rowEnd);
             }
-        } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
-            do {
-                last = LowestBit(lasts);
-                *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
-                lasts &= lasts - 1;
-            } while (lasts != 0 && out != rowEnd);
-        } else {
-            Mask firsts = digits & ~(digits << 1);
-            do {
-                const unsigned first = LowestBit(firsts);
-                last = LowestBit(lasts);
-                *out++ = levels[ShortValue(block + first, last - first + 1)];
-                firsts &= firsts - 1;
-                lasts &= lasts - 1;
-            } while (lasts != 0 && out != rowEnd);
         }
-        block += last + 2;
+        if (stop != 0) break;
+        digitsBefore = digits;
+        block += kBytes;
     }
-    next = block;
+    if (takenLast != 0) next = takenBlock + HighestBit(takenLast) + 2;
     return static_cast<uint32_t>(out - row);
 }
 
@@ -366,6 +567,10 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 
 // The block width of this machine's registers.
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
+
+// Bytes that every scanner of this machine needs before the end to take
+// anything: the readers do not call them closer to a fill's end.
+constexpr unsigned kScanReach = kReach<ScanMask>;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
 // reads whose levels are the samples cut to 255 only.
@@ -377,6 +582,10 @@ uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t*
                               uint32_t k, uint32_t count, const uint8_t* levels);
 uint32_t TakeShortLevelsSsse3(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                             uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                               uint32_t count, const uint8_t* levels);
 
 // The scanner's function (machine.h chooses the scanner).
 ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner);

@@ -8,16 +8,25 @@
 // Windows 2000. Windows 95 lacks the function, so it is found at run time and
 // the module imports nothing that a Windows lacks; where it is absent the
 // answer is no.
-unsigned OsSavedStates() {
+// The wider registers come from XCR0 besides, which only a system that saves
+// them sets, and only where the SSE registers are saved too.
+unsigned OsSavedStates(const machine::Cpuid& cpuid) {
     HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
     if (kernel == nullptr) return 0;
     FARPROC found = GetProcAddress(kernel, "IsProcessorFeaturePresent");
     if (found == nullptr) return 0;
     auto isPresent = reinterpret_cast<BOOL(WINAPI*)(DWORD)>(reinterpret_cast<void (*)()>(found));
-    return isPresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) ? unsigned{machine::OS_XMM} : 0u;
+    if (!isPresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE)) return 0;
+    return machine::OS_XMM | machine::OsStatesOfXcr0(machine::ReadXcr0(cpuid));
 }
 
 machine::TextScanner TextScannerHere(bool levelsAreSamples) {
-    return machine::ChooseTextScanner(machine::ProcessorFeatures(machine::ReadCpuid()),
-                                      OsSavedStates(), levelsAreSamples);
+    const machine::Cpuid cpuid = machine::ReadCpuid();
+    return machine::ChooseTextScanner(machine::ProcessorFeatures(cpuid), OsSavedStates(cpuid),
+                                      levelsAreSamples);
+}
+
+machine::PixelScanner PixelScannerHere() {
+    const machine::Cpuid cpuid = machine::ReadCpuid();
+    return machine::ChoosePixelScanner(machine::ProcessorFeatures(cpuid), OsSavedStates(cpuid));
 }

@@ -6,8 +6,9 @@
 #include "pnm/machine.h"
 
 // The register sets that the operating system says it saves (machine::OsState).
-unsigned OsSavedStates();
+unsigned OsSavedStates(const machine::Cpuid& cpuid);
 
 machine::TextScanner TextScannerHere(bool levelsAreSamples);
+machine::PixelScanner PixelScannerHere();
 
 #endif

@@ -1,11 +1,12 @@
 // P1, P2 and P3 rasters: pixels and decimal samples read through a chunk of the
 // file. Runs of plain pixels and short samples between blanks are taken
-// several bytes at a time (text_scan.h); whatever else the text holds, and
+// several bytes at a time (pixel_scan.h, text_scan.h); whatever else the text holds, and
 // whatever straddles the end of a fill, goes byte by byte.
 #include "filedata/filedata.h"
 #include "hostapi/report.h"
 #include "read/raster_read.h"
 #include "read/scanner_choice.h"
+#include "pnm/pixel_scan.h"
 #include "pnm/text_scan.h"
 #include "pnm/byte_classes.h"
 
@@ -28,6 +29,7 @@ struct Chunk {
     HFILE file;
     ChunkCursor at;
     textscan::ShortSampleScan takeShortSamples;
+    pixelscan::PixelScan takePixels;
     BYTE levels[kShortValues];  // what the host receives for each short sample
     BYTE* bytes;                // the fills, in `text` behind the look-behind bytes
     BYTE text[textscan::kLookBehind + kChunkSize + 1];
@@ -82,102 +84,31 @@ inline bool ToUnitStart(Chunk& chunk, ChunkCursor& at) {
     }
 }
 
-// Four pixel bytes "0" or "1": bit 3 for the first, set for "0". The product
-// moves byte i's low bit to bit 31 - i, and no other partial product reaches
-// bits 28 to 31.
-inline unsigned PixelNibble(uint32_t word) { return ((~word & 0x01010101u) * 0x80402010u) >> 28; }
-
-// How many of eight bytes are pixels before the first other byte, 0 to 8; in
-// `byte` the bits of all eight as if they were pixels, the first in bit 7.
-inline unsigned LeadingPixels(const BYTE* bytes, unsigned& byte) {
-    const uint32_t first = textscan::LoadWord(bytes);
-    const uint32_t second = textscan::LoadWord(bytes + 4);
-    byte = PixelNibble(first) << 4 | PixelNibble(second);
-    const uint32_t firstOthers = (first & 0xFEFEFEFEu) ^ 0x30303030u;
-    const uint32_t secondOthers = (second & 0xFEFEFEFEu) ^ 0x30303030u;
-    if (firstOthers != 0) return static_cast<unsigned>(__builtin_ctz(firstOthers)) / 8;
-    if (secondOthers != 0) return 4 + static_cast<unsigned>(__builtin_ctz(secondOthers)) / 8;
-    return 8;
-}
-
-// Eight pixels each followed by a space, as the module writes them, as one
-// row byte; false when the sixteen bytes are not that. A pair "p " gives two
-// bits: p's low bit, inverted, from bytes 0 and 2 of each word.
-inline bool TakeEightSpacedPixels(const BYTE* bytes, unsigned& byte) {
-    unsigned bits = 0;
-    for (unsigned word = 0; word < 4; ++word) {
-        const uint32_t pair = textscan::LoadWord(bytes + word * 4);
-        if ((pair & 0xFFFEFFFEu) != 0x20302030u) return false;
-        const uint32_t white = ~pair & 0x00010001u;
-        bits = bits << 2 | ((white << 1 | white >> 16) & 3u);
-    }
-    byte = bits;
-    return true;
-}
-
-// One byte per pixel: "0" is white and sets its bit, "1" black. The bits are
-// gathered in a register, which holds the pixels of the row byte begun last;
-// the pixels up to the next other byte (at most eight, as netpbm writes them
-// between its line ends), or eight each with one space behind it (the
-// module's own layout), are taken in one step; the last byte of the row gets
-// its padding bits 0.
+// One byte per pixel: "0" is white and sets its bit, "1" black. As many as
+// the pixel scanner takes, then one byte by byte, and so on; each keeps the
+// row byte of the pixels taken last with 0 behind them, so the last byte of
+// the row ends with padding bits 0.
 bool FillBitRow(RasterRead& read) {
     Chunk& chunk = *read.chunk;
     ChunkCursor at = chunk.at;
     BYTE* const row = read.row;
     const uint32_t width = static_cast<uint32_t>(read.width);
-    unsigned bits = 0;
+    const pixelscan::PixelScan takePixels = chunk.takePixels;
     uint32_t pixel = 0;
-    // The pixels' bits taken so far and `count` more, the first in bit 7 of
-    // `eight`, each row byte stored once it is whole.
-    const auto take = [&](unsigned eight, unsigned count) {
-        const unsigned held = (pixel & 7) + count;
-        bits = bits << count | eight >> (8 - count);
-        if (held >= 8) {
-            row[pixel >> 3] = static_cast<BYTE>(bits >> (held - 8));
-            bits &= (1u << (held - 8)) - 1;
-        }
-        pixel += count;
-    };
-    while (pixel < width) {
-        // The blank behind the last pixel taken, or a line end.
-        const BYTE* const from = at.next + (pnm::IsSpace(*at.next) ? 1 : 0);
-        if (at.end - from >= 16) {
-            unsigned eight;
-            // Each step ends in a branch on what it took, so that the next
-            // one's loads need not wait for the count.
-            if (from[1] == ' ' && width - pixel >= 8 && TakeEightSpacedPixels(from, eight)) {
-                take(eight, 8);
-                at.next = from + 16;
-                continue;
-            }
-            unsigned count = LeadingPixels(from, eight);
-            if (count > width - pixel) count = width - pixel;
-            if (count == 8) {
-                take(eight, 8);
-                at.next = from + 8;
-                continue;
-            }
-            if (count == 1) {
-                take(eight, 1);
-                at.next = from + 1;
-                continue;
-            }
-            if (count != 0) {
-                take(eight, count);
-                at.next = from + count;
-                continue;
-            }
-        }
+    for (;;) {
+        pixel = takePixels(at.next, at.end, row, pixel, width);
+        if (pixel == width) break;
         if (!ToUnitStart(chunk, at)) return false;
         const BYTE byte = *at.next++;
         if (byte != '0' && byte != '1') {
             REPORT_FAILURE(ERR_READ, kSiteReader);
             return false;
         }
-        take(byte == '0' ? 0x80u : 0u, 1);
+        const unsigned bit = pixel & 7;
+        BYTE& bits = row[pixel >> 3];
+        bits = static_cast<BYTE>((bit == 0 ? 0u : bits) | (byte == '0' ? 0x80u >> bit : 0u));
+        ++pixel;
     }
-    if ((width & 7) != 0) row[width >> 3] = static_cast<BYTE>(bits << (8 - (width & 7)));
     chunk.at = at;
     return true;
 }
@@ -244,7 +175,8 @@ bool FillSampleRow(RasterRead& read) {
     const textscan::ShortSampleScan takeShortSamples = chunk.takeShortSamples;
     uint32_t k = 0;
     for (;;) {
-        k = takeShortSamples(at.next, at.end, row, k, samples, levels);
+        if (static_cast<size_t>(at.end - at.next) >= textscan::kScanReach)
+            k = takeShortSamples(at.next, at.end, row, k, samples, levels);
         if (k == samples) break;
         // Mostly the byte behind the last sample's ending byte begins the next.
         if (DigitValue(*at.next) >= kNotDigit) {
@@ -277,7 +209,9 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     if (FillChunk(chunk) == FILL_FAILED) return kReadFailed;
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
-    if (format.samplesPerPixel != 0) {
+    if (format.samplesPerPixel == 0) {
+        chunk.takePixels = pixelscan::PixelScanOf(PixelScannerHere());
+    } else {
         chunk.takeShortSamples = textscan::ShortSampleScanOf(TextScannerHere(SamplesAreLevels(read)));
         for (uint32_t value = 0; value < kShortValues; ++value)
             chunk.levels[value] = SampleLevel(value, read);

@@ -1,6 +1,7 @@
-// The SSE2 and SSSE3 scanners of both block widths, each compiled in a file of
-// its own for its instructions (sse2_scanner.cpp, ssse3_scanner.cpp), so that
-// nothing else in the tests needs the processor to have them.
+// The SSE2, SSSE3, AVX2 and AVX-512 scanners of both block widths, each
+// compiled in a file of its own for its instructions (sse2_scanner.cpp,
+// ssse3_scanner.cpp, avx2_scanner.cpp, avx512_scanner.cpp), so that nothing
+// else in the tests needs the processor to have them.
 #ifndef K32PNM_TESTS_NATIVE_SIMD_SCANNERS_H
 #define K32PNM_TESTS_NATIVE_SIMD_SCANNERS_H
 
@@ -8,7 +9,7 @@
 
 namespace simdscanners {
 
-enum Kind { SSE2, SSSE3_LEVELS };
+enum Kind { SSE2, SSSE3_LEVELS, AVX2_LEVELS, AVX512_LEVELS };
 
 template <Kind kind, typename Mask>
 void Classify(const uint8_t* block, Mask& digits, Mask& blanks);

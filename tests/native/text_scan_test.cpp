@@ -1,8 +1,8 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
 // classifier and each mask width: every byte value in every lane, numbers at
-// every position of a block, and random texts; the SSE2 and SSSE3 scanners
-// where the processor has their instructions. (The win32 build's DLL is
-// checked through its imports in read_raster_test.cpp.)
+// every position of a block, and random texts; the SSE2, SSSE3, AVX2 and
+// AVX-512 scanners where the processor has their instructions. (The win32
+// build's DLL is checked through its imports in read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,15 +32,26 @@ struct Scanner {
     }
 };
 
+// libgcc's reading of cpuid and XCR0, which counts AVX2 and AVX-512 only
+// where the system saves their registers.
+bool ProcessorRuns(simdscanners::Kind kind) {
+    switch (kind) {
+    case simdscanners::SSE2: return __builtin_cpu_supports("sse2");
+    case simdscanners::SSSE3_LEVELS: return __builtin_cpu_supports("ssse3");
+    case simdscanners::AVX2_LEVELS: return __builtin_cpu_supports("avx2");
+    case simdscanners::AVX512_LEVELS:
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512vbmi2");
+    }
+    return false;
+}
+
 template <simdscanners::Kind kind, typename MaskType>
 struct SimdScanner {
     typedef MaskType Mask;
-    static bool Runs() {
-        return kind == simdscanners::SSE2 ? __builtin_cpu_supports("sse2")
-                                          : __builtin_cpu_supports("ssse3");
-    }
+    static bool Runs() { return ProcessorRuns(kind); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
-        BlockClasses<Mask> classes{0, 0};
+        BlockClasses<Mask> classes{0, 0, 0};
         simdscanners::Classify<kind, Mask>(block, classes.digits, classes.blanks);
         return classes;
     }
@@ -55,7 +66,11 @@ typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        SimdScanner<simdscanners::SSE2, uint32_t>,
                        SimdScanner<simdscanners::SSE2, uint64_t>,
                        SimdScanner<simdscanners::SSSE3_LEVELS, uint32_t>,
-                       SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>>
+                       SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>,
+                       SimdScanner<simdscanners::AVX2_LEVELS, uint32_t>,
+                       SimdScanner<simdscanners::AVX2_LEVELS, uint64_t>,
+                       SimdScanner<simdscanners::AVX512_LEVELS, uint32_t>,
+                       SimdScanner<simdscanners::AVX512_LEVELS, uint64_t>>
     Scanners;
 
 template <typename S>
@@ -138,7 +153,9 @@ TYPED_TEST(BlockScanner, ClassifiesEveryByteInEveryLane) {
 }
 
 // Every value of one to three digits, and some of four and five, with and
-// without leading zeros, at every position of a block and across its end.
+// without leading zeros, at every position of a block and across its end,
+// ended by a blank, a comma (a sample's end, but not the scanner's) and a
+// digit run on in the next block.
 TYPED_TEST(BlockScanner, NumbersAtEveryPosition) {
     constexpr unsigned kBytes = kBlockBytes<typename TypeParam::Mask>;
     std::vector<std::string> numbers;
@@ -150,12 +167,14 @@ TYPED_TEST(BlockScanner, NumbersAtEveryPosition) {
     while (filler.size() < 3 * kBytes) filler += "5 ";
     for (size_t offset = 0; offset < kBytes + 4; ++offset) {
         for (const std::string& number : numbers) {
-            SCOPED_TRACE(number + " at byte " + std::to_string(offset));
-            std::string text = filler.substr(0, offset & ~size_t{1});
-            if (offset % 2 != 0) text += ' ';
-            size_t stuck = 0;
-            ScanLikeTheReader<TypeParam>(text + number + "\n" + filler, 1000, stuck);
-            ASSERT_FALSE(testing::Test::HasFailure());
+            for (const char* ending : {"\n", ",", "7 "}) {
+                SCOPED_TRACE(number + ending + " at byte " + std::to_string(offset));
+                std::string text = filler.substr(0, offset & ~size_t{1});
+                if (offset % 2 != 0) text += ' ';
+                size_t stuck = 0;
+                ScanLikeTheReader<TypeParam>(text + number + ending + filler, 1000, stuck);
+                ASSERT_FALSE(testing::Test::HasFailure());
+            }
         }
     }
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the instructions of a 32-bit image: outside the functions of the
 # named SIMD source files, nothing beyond the 386's integer instructions,
-# plus cpuid (which the module runs only after the EFLAGS ID-bit test) and
+# plus cpuid (which the module runs only after the EFLAGS ID-bit test),
+# xgetbv (only where cpuid says that the system has turned XSAVE on) and
 # tzcnt, whose bytes are rep bsf to every processor before BMI1 (a bsf, the
 # same for the non-zero operands the module gives it).
 #
@@ -66,6 +67,7 @@ LC_ALL=C sort -s -k1,1 -k2,2 "$work/functions" "$work/instructions" | awk -v sim
               "stc std stos sub test xchg xlat xor", names, " ")
         for (i in names) allowed[names[i]] = 1
         allowed["cpuid"] = 1
+        allowed["xgetbv"] = 1
         allowed["tzcnt"] = 1
         split("rep repz repe repnz repne lock cs ds es ss fs gs data16 addr16", names, " ")
         for (i in names) prefix[names[i]] = 1

@@ -201,10 +201,10 @@ TEST_F(PeTest, KeepsRelocationsAslrAndDepAndNoTimeStamp) {
               0u);
 }
 
-TEST_F(PeTest, ShipsStrippedInAtMost32KiB) {
+TEST_F(PeTest, ShipsStrippedInAtMost48KiB) {
     PeFile module = ReadPeFile(LoadedModulePath());
     ASSERT_TRUE(module.valid);
-    EXPECT_LE(module.bytes.size(), 32u * 1024);
+    EXPECT_LE(module.bytes.size(), 48u * 1024);
     EXPECT_EQ(module.header.NumberOfSymbols, 0u);
     for (const PeSection& section : module.sections)
         EXPECT_NE(section.name.rfind(".debug", 0), 0u) << section.name;

@@ -1,0 +1,245 @@
+// P1 pixels several bytes at a time: a run of bytes "0" and "1" between
+// blanks goes into the row's bits in one step. Whatever else the text holds
+// (other bytes, the end of a fill) is left where it stands for the
+// byte-by-byte reader.
+//
+// Two scanners: one on 32-bit words, which any processor runs, and one that
+// classifies a block of 32 or 64 bytes with AVX2 into pixel, white and blank
+// masks and gathers the white bits of the block's pixels with BMI2's pext.
+// Both keep the row as the byte-by-byte reader does: the row byte of the
+// pixels taken last holds their bits from bit 7 down and 0 below them.
+#ifndef K32PNM_PNM_PIXEL_SCAN_H
+#define K32PNM_PNM_PIXEL_SCAN_H
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "pnm/byte_classes.h"
+#include "pnm/machine.h"
+
+#if defined(__AVX2__) && defined(__BMI2__)
+#define K32PNM_PIXELS_AVX2_PEXT 1
+#include <immintrin.h>
+#endif
+
+namespace pixelscan {
+
+// Takes the pixels from `next` on into bits `pixel` to `width` - 1 of the
+// row, "0" white (bit set) and "1" black, passing blanks, as long as the text
+// holds nothing else and the block's reach lies before `end`. Leaves `next`
+// behind the last byte it used and returns the pixels now in the row.
+typedef uint32_t (*PixelScan)(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                              uint32_t pixel, uint32_t width);
+
+uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
+                           uint32_t width);
+uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
+                            uint32_t width);
+
+// The scanner's function (machine.h chooses the scanner).
+PixelScan PixelScanOf(machine::PixelScanner scanner);
+
+// Internal linkage, as in text_scan.h: the AVX2 file compiles these for its
+// processors.
+namespace {
+
+inline uint32_t LoadWord(const uint8_t* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The row byte that pixel `pixel` is in, and its bits before it.
+struct RowBits {
+    uint8_t* row;
+    uint32_t pixel;
+    unsigned bits;  // the bits of the row byte begun last, the first in the highest place
+};
+
+inline RowBits StartBits(uint8_t* row, uint32_t pixel) {
+    const unsigned held = pixel & 7;
+    return RowBits{row, pixel,
+                   held != 0 ? static_cast<unsigned>(row[pixel >> 3]) >> (8 - held) : 0u};
+}
+
+// `count` more pixels, the first in bit 7 of `eight`; each row byte stored
+// once it is whole.
+inline void TakeBits(RowBits& at, unsigned eight, unsigned count) {
+    const unsigned held = (at.pixel & 7) + count;
+    at.bits = at.bits << count | eight >> (8 - count);
+    if (held >= 8) {
+        at.row[at.pixel >> 3] = static_cast<uint8_t>(at.bits >> (held - 8));
+        at.bits &= (1u << (held - 8)) - 1;
+    }
+    at.pixel += count;
+}
+
+// The row byte begun last, with 0 behind its pixels.
+inline void EndBits(const RowBits& at) {
+    const unsigned held = at.pixel & 7;
+    if (held != 0) at.row[at.pixel >> 3] = static_cast<uint8_t>(at.bits << (8 - held));
+}
+
+// Four pixel bytes "0" or "1": bit 3 for the first, set for "0". The product
+// moves byte i's low bit to bit 31 - i, and no other partial product reaches
+// bits 28 to 31.
+inline unsigned PixelNibble(uint32_t word) { return ((~word & 0x01010101u) * 0x80402010u) >> 28; }
+
+// How many of eight bytes are pixels before the first other byte, 0 to 8; in
+// `byte` the bits of all eight as if they were pixels, the first in bit 7.
+inline unsigned LeadingPixels(const uint8_t* bytes, unsigned& byte) {
+    const uint32_t first = LoadWord(bytes);
+    const uint32_t second = LoadWord(bytes + 4);
+    byte = PixelNibble(first) << 4 | PixelNibble(second);
+    const uint32_t firstOthers = (first & 0xFEFEFEFEu) ^ 0x30303030u;
+    const uint32_t secondOthers = (second & 0xFEFEFEFEu) ^ 0x30303030u;
+    if (firstOthers != 0) return static_cast<unsigned>(__builtin_ctz(firstOthers)) / 8;
+    if (secondOthers != 0) return 4 + static_cast<unsigned>(__builtin_ctz(secondOthers)) / 8;
+    return 8;
+}
+
+// Eight pixels each followed by a space, as the module writes them, as one
+// row byte; false when the sixteen bytes are not that. A pair "p " gives two
+// bits: p's low bit, inverted, from bytes 0 and 2 of each word.
+inline bool TakeEightSpacedPixels(const uint8_t* bytes, unsigned& byte) {
+    unsigned bits = 0;
+    for (unsigned word = 0; word < 4; ++word) {
+        const uint32_t pair = LoadWord(bytes + word * 4);
+        if ((pair & 0xFFFEFFFEu) != 0x20302030u) return false;
+        const uint32_t white = ~pair & 0x00010001u;
+        bits = bits << 2 | ((white << 1 | white >> 16) & 3u);
+    }
+    byte = bits;
+    return true;
+}
+
+#ifdef K32PNM_PIXELS_AVX2_PEXT
+// Bit i for byte i of a block of 32 bytes a register: pixels, white pixels
+// and blanks.
+template <typename Mask>
+struct PixelMasks {
+    Mask pixels, whites, blanks;
+};
+
+template <typename Mask>
+inline PixelMasks<Mask> ClassifyPixels(const uint8_t* block) {
+    // The one blank with each low four bits, and 0x80 where none has them.
+    const __m256i blankOf = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+        ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
+    PixelMasks<Mask> masks{0, 0, 0};
+#pragma GCC unroll 2
+    for (unsigned at = 0; at < sizeof(Mask) * 8; at += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+        const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
+        const __m256i pixel =
+            _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
+        const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
+        masks.pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << at;
+        masks.whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << at;
+        masks.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << at;
+    }
+    return masks;
+}
+
+inline uint32_t Gather(uint32_t bits, uint32_t mask) { return _pext_u32(bits, mask); }
+inline uint32_t Deposit(uint32_t bits, uint32_t mask) { return _pdep_u32(bits, mask); }
+#if defined(__x86_64__)
+inline uint64_t Gather(uint64_t bits, uint64_t mask) { return _pext_u64(bits, mask); }
+inline uint64_t Deposit(uint64_t bits, uint64_t mask) { return _pdep_u64(bits, mask); }
+#else
+// A 32-bit build has pext and pdep of 32 bits: each half on its own.
+inline uint64_t Gather(uint64_t bits, uint64_t mask) {
+    const uint32_t lowMask = static_cast<uint32_t>(mask);
+    return _pext_u32(static_cast<uint32_t>(bits), lowMask) |
+           static_cast<uint64_t>(
+               _pext_u32(static_cast<uint32_t>(bits >> 32), static_cast<uint32_t>(mask >> 32)))
+               << __builtin_popcount(lowMask);
+}
+inline uint64_t Deposit(uint64_t bits, uint64_t mask) {
+    const uint32_t lowMask = static_cast<uint32_t>(mask);
+    return _pdep_u32(static_cast<uint32_t>(bits), lowMask) |
+           static_cast<uint64_t>(
+               _pdep_u32(static_cast<uint32_t>(bits >> __builtin_popcount(lowMask)),
+                         static_cast<uint32_t>(mask >> 32)))
+               << 32;
+}
+#endif
+
+inline unsigned Count(uint32_t mask) { return static_cast<unsigned>(__builtin_popcount(mask)); }
+inline unsigned Count(uint64_t mask) { return static_cast<unsigned>(__builtin_popcountll(mask)); }
+inline unsigned Lowest(uint32_t mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+inline unsigned Lowest(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
+inline unsigned Highest(uint32_t mask) { return 31 - static_cast<unsigned>(__builtin_clz(mask)); }
+inline unsigned Highest(uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
+
+// Each byte's bits in the opposite order: the gathered bits come first pixel
+// lowest, a row byte wants it highest.
+template <typename Mask>
+inline Mask MirrorBytes(Mask bits) {
+    constexpr Mask kOnes = ~Mask{0};
+    bits = (bits >> 1 & (kOnes / 3)) | (bits & (kOnes / 3)) << 1;
+    bits = (bits >> 2 & (kOnes / 5)) | (bits & (kOnes / 5)) << 2;
+    return (bits >> 4 & (kOnes / 17)) | (bits & (kOnes / 17)) << 4;
+}
+
+// Blocks of sizeof(Mask) * 8 bytes. The white bits of a block's pixels,
+// first pixel lowest, are appended to `bits`, which holds the row's bits from
+// row byte `stored` on, first pixel lowest; whenever it is full it goes to the
+// row, each byte mirrored. A block that the text fills with pixels and blanks
+// is left by a fixed step, so that the next block's loads do not wait for its
+// count; a row's last pixels are cut from a block with pdep.
+template <typename Mask>
+inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                uint32_t pixel, uint32_t width) {
+    constexpr unsigned kBytes = sizeof(Mask) * 8;
+    const uint8_t* block = next;
+    uint32_t stored = pixel >> 3;
+    unsigned held = pixel & 7;
+    Mask bits = held != 0 ? MirrorBytes<Mask>(row[stored]) & ((Mask{1} << held) - 1) : 0;
+    while (pixel != width && static_cast<size_t>(end - block) >= kBytes) {
+        const PixelMasks<Mask> masks = ClassifyPixels<Mask>(block);
+        const Mask others = ~(masks.pixels | masks.blanks);
+        // Up to the first other byte.
+        Mask taken = masks.pixels & ((others & (0 - others)) - 1);
+        unsigned count = Count(taken);
+        const uint32_t left = width - pixel;
+        unsigned step = others != 0 ? Lowest(others) : kBytes;
+        if (count > left) {
+            // The row's last `left` pixels: the lowest of the taken ones.
+            taken = Deposit((Mask{1} << left) - 1, taken);
+            count = left;
+            step = Highest(taken) + 1;
+        }
+        const Mask white = Gather(masks.whites, taken);
+        // `held` is below kBytes, so whatever does not fit is `white`'s top.
+        const Mask carry = held != 0 ? white >> (kBytes - held) : 0;
+        bits |= white << held;
+        held += count;
+        if (held >= kBytes) {
+            const Mask mirrored = MirrorBytes(bits);
+            std::memcpy(row + stored, &mirrored, sizeof mirrored);
+            stored += kBytes / 8;
+            held -= kBytes;
+            bits = carry;
+        }
+        pixel += count;
+        if (step != kBytes) {
+            block += step;
+            break;
+        }
+        block += kBytes;
+    }
+    const Mask mirrored = MirrorBytes(bits);
+    for (unsigned byte = 0; byte * 8 < held; ++byte)
+        row[stored + byte] = static_cast<uint8_t>(mirrored >> (byte * 8));
+    next = block;
+    return pixel;
+}
+#endif
+
+}  // namespace
+
+}  // namespace pixelscan
+
+#endif
