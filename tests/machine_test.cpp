@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "harness/scanner_names.h"
 #include "harness/test_names.h"
 #include "pnm/machine.h"
 
@@ -101,21 +102,6 @@ const System kSystems[] = {
     {"Windows 10 or Linux with AVX-512, XCR0 E7", OS_XMM | OsStatesOfXcr0(0xE7), SAVED_ZMM},
     {"Opmask saved without the upper ZMM halves, XCR0 27", OS_XMM | OsStatesOfXcr0(0x27), SAVED_YMM},
 };
-
-std::string ScannerName(TextScanner scanner) {
-    switch (scanner) {
-    case SCAN_WORDS: return "words";
-    case SCAN_SSE2: return "SSE2";
-    case SCAN_SSSE3_LEVELS: return "SSSE3 levels";
-    case SCAN_AVX2_LEVELS: return "AVX2 levels";
-    case SCAN_AVX512_LEVELS: return "AVX-512 levels";
-    }
-    return "unknown";
-}
-
-std::string PixelScannerName(PixelScanner scanner) {
-    return scanner == PIXELS_AVX2_PEXT ? "AVX2 and pext" : "words";
-}
 
 class TextScannerChoice
     : public testing::TestWithParam<std::tuple<Processor, System>> {};

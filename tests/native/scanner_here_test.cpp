@@ -7,22 +7,12 @@
 
 #include "harness/harness.h"
 #include "harness/native/module_scope.h"
+#include "harness/scanner_names.h"
 #include "read/scanner_choice.h"
 
 namespace {
 
 using namespace machine;
-
-const char* ScannerName(TextScanner scanner) {
-    switch (scanner) {
-    case SCAN_WORDS: return "words";
-    case SCAN_SSE2: return "SSE2";
-    case SCAN_SSSE3_LEVELS: return "SSSE3 levels";
-    case SCAN_AVX2_LEVELS: return "AVX2 levels";
-    case SCAN_AVX512_LEVELS: return "AVX-512 levels";
-    }
-    return "unknown";
-}
 
 // As the module asks, so that the layer's hooks see the calls.
 TextScanner AsTheModule(bool levelsAreSamples) {
@@ -59,7 +49,7 @@ TEST_F(ScannerHere, FollowsThisProcessor) {
                 "levels reads %s, other reads %s, pixels %s\n",
                 sse2 ? "yes" : "no", sse3 ? "yes" : "no", ssse3 ? "yes" : "no", avx2 ? "yes" : "no",
                 avx512 ? "yes" : "no", fastPext ? "yes" : "no", ScannerName(levels),
-                ScannerName(others), pixels == PIXELS_AVX2_PEXT ? "AVX2 and pext" : "words");
+                ScannerName(others), PixelScannerName(pixels));
     // Linux saves the SSE registers wherever the processor has them.
     const TextScanner wantOthers = sse2 ? SCAN_SSE2 : SCAN_WORDS;
     EXPECT_EQ(others, wantOthers) << "have " << ScannerName(others) << ", want " << ScannerName(wantOthers);
