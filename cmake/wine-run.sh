@@ -2,7 +2,8 @@
 # Runs a Win32 program under Wine, headless, in a private 32-bit prefix that
 # lives in the build tree (K32PNM_WINEPREFIX, or build/wineprefix beside the
 # program's build directory). Without a program it only makes sure that the
-# prefix and its server are there.
+# prefix and its server are there. A server it starts stays
+# K32PNM_WINESERVER_SECONDS (10 unless given) after its last program.
 set -e
 prefix=${K32PNM_WINEPREFIX:-$(dirname "$0")/../build/wineprefix}
 mkdir -p "$prefix"
@@ -20,10 +21,12 @@ export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="msco
     # (services, device drivers), which inherit its standard streams and live
     # as long as the server. Started here on /dev/null, they leave the
     # caller's output alone, so that ctest, which reads a test's output to its
-    # end, sees the test end with its program. The server stays 10 s after its
-    # last program, so tests that follow each other share it. Neither holds
-    # the lock.
-    if wineserver -p10 </dev/null >/dev/null 2>&1 9>&-; then
+    # end, sees the test end with its program. The server stays a while after
+    # its last program, so tests that follow each other share it. Neither
+    # holds the lock. Every server of the prefix must start here: one started
+    # elsewhere leaves the background processes to the first program, on its
+    # streams.
+    if wineserver -p"${K32PNM_WINESERVER_SECONDS:-10}" </dev/null >/dev/null 2>&1 9>&-; then
         wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
     fi
 ) 9>"$prefix.lock"
