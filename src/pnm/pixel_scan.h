@@ -37,6 +37,11 @@ uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* ro
 uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                             uint32_t width);
 
+// The bytes before `end` that each scanner needs for a step: nearer the end
+// the byte-by-byte reader goes on alone, not calling a scanner that could
+// take nothing.
+constexpr unsigned kScanReach = 64;
+
 // The scanner's function (machine.h chooses the scanner).
 PixelScan PixelScanOf(machine::PixelScanner scanner);
 
