@@ -37,6 +37,11 @@ uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* ro
 uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                             uint32_t width);
 
+// The bytes before `end` that each scanner needs for a step: nearer the end
+// the byte-by-byte reader goes on alone, not calling a scanner that could
+// take nothing.
+constexpr unsigned kScanReach = 64;
+
 // The scanner's function (machine.h chooses the scanner).
 PixelScan PixelScanOf(machine::PixelScanner scanner);
 
@@ -115,8 +120,10 @@ inline bool TakeEightSpacedPixels(const uint8_t* bytes, unsigned& byte) {
 }
 
 #ifdef K32PNM_PIXELS_AVX2_PEXT
-// Bit i for byte i of a block of 32 bytes a register: pixels, white pixels
-// and blanks.
+// Bit i for byte sizeof(Mask) * 8 - 1 - i of a block, the first byte in the
+// highest place, 32 bytes a register: pixels, white pixels and blanks. With
+// the first byte highest, the gathered bits have the first pixel highest, as
+// a row byte wants it, and a word of them needs only its bytes swapped.
 template <typename Mask>
 struct PixelMasks {
     Mask pixels, whites, blanks;
@@ -127,17 +134,23 @@ inline PixelMasks<Mask> ClassifyPixels(const uint8_t* block) {
     // The one blank with each low four bits, and 0x80 where none has them.
     const __m256i blankOf = _mm256_broadcastsi128_si256(_mm_setr_epi8(
         ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
+    const __m256i backwards = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
     PixelMasks<Mask> masks{0, 0, 0};
 #pragma GCC unroll 2
     for (unsigned at = 0; at < sizeof(Mask) * 8; at += 32) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+        const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+        // The register's bytes last to first: each lane's backwards, then the lanes swapped.
+        const __m256i bytes =
+            _mm256_permute4x64_epi64(_mm256_shuffle_epi8(loaded, backwards), 0x4E);
         const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
         const __m256i pixel =
             _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
         const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
-        masks.pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << at;
-        masks.whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << at;
-        masks.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << at;
+        const unsigned place = sizeof(Mask) * 8 - 32 - at;
+        masks.pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << place;
+        masks.whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << place;
+        masks.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << place;
     }
     return masks;
 }
@@ -172,23 +185,15 @@ inline unsigned Lowest(uint32_t mask) { return static_cast<unsigned>(__builtin_c
 inline unsigned Lowest(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 inline unsigned Highest(uint32_t mask) { return 31 - static_cast<unsigned>(__builtin_clz(mask)); }
 inline unsigned Highest(uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
-
-// Each byte's bits in the opposite order: the gathered bits come first pixel
-// lowest, a row byte wants it highest.
-template <typename Mask>
-inline Mask MirrorBytes(Mask bits) {
-    constexpr Mask kOnes = ~Mask{0};
-    bits = (bits >> 1 & (kOnes / 3)) | (bits & (kOnes / 3)) << 1;
-    bits = (bits >> 2 & (kOnes / 5)) | (bits & (kOnes / 5)) << 2;
-    return (bits >> 4 & (kOnes / 17)) | (bits & (kOnes / 17)) << 4;
-}
+inline uint32_t SwapBytes(uint32_t bits) { return __builtin_bswap32(bits); }
+inline uint64_t SwapBytes(uint64_t bits) { return __builtin_bswap64(bits); }
 
 // Blocks of sizeof(Mask) * 8 bytes. The white bits of a block's pixels,
-// first pixel lowest, are appended to `bits`, which holds the row's bits from
-// row byte `stored` on, first pixel lowest; whenever it is full it goes to the
-// row, each byte mirrored. A block that the text fills with pixels and blanks
-// is left by a fixed step, so that the next block's loads do not wait for its
-// count; a row's last pixels are cut from a block with pdep.
+// first pixel highest, are appended below the `held` bits of `bits`, the
+// row's bits from row byte `stored` on; whenever they make a whole word it
+// goes to the row. A block that the text fills with pixels and blanks is left
+// by a fixed step, so that the next block's loads do not wait for its count;
+// a row's last pixels are cut from a block with pdep.
 template <typename Mask>
 inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                 uint32_t pixel, uint32_t width) {
@@ -196,32 +201,35 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
     const uint8_t* block = next;
     uint32_t stored = pixel >> 3;
     unsigned held = pixel & 7;
-    Mask bits = held != 0 ? MirrorBytes<Mask>(row[stored]) & ((Mask{1} << held) - 1) : 0;
+    // Only the low `held` bits count; whatever lies above them is shifted out.
+    Mask bits = held != 0 ? static_cast<Mask>(row[stored] >> (8 - held)) : 0;
     while (pixel != width && static_cast<size_t>(end - block) >= kBytes) {
         const PixelMasks<Mask> masks = ClassifyPixels<Mask>(block);
         const Mask others = ~(masks.pixels | masks.blanks);
-        // Up to the first other byte.
-        Mask taken = masks.pixels & ((others & (0 - others)) - 1);
+        // Up to the first other byte, the highest one.
+        Mask taken = others != 0 ? masks.pixels & ~((Mask{2} << Highest(others)) - 1) : masks.pixels;
         unsigned count = Count(taken);
         const uint32_t left = width - pixel;
-        unsigned step = others != 0 ? Lowest(others) : kBytes;
+        unsigned step = others != 0 ? kBytes - 1 - Highest(others) : kBytes;
         if (count > left) {
-            // The row's last `left` pixels: the lowest of the taken ones.
-            taken = Deposit((Mask{1} << left) - 1, taken);
+            // The row's last `left` pixels: the highest of the taken ones.
+            taken &= ~Deposit((Mask{1} << (count - left)) - 1, taken);
             count = left;
-            step = Highest(taken) + 1;
+            step = kBytes - Lowest(taken);
         }
         const Mask white = Gather(masks.whites, taken);
-        // `held` is below kBytes, so whatever does not fit is `white`'s top.
-        const Mask carry = held != 0 ? white >> (kBytes - held) : 0;
-        bits |= white << held;
-        held += count;
-        if (held >= kBytes) {
-            const Mask mirrored = MirrorBytes(bits);
-            std::memcpy(row + stored, &mirrored, sizeof mirrored);
+        if (held + count < kBytes) {
+            bits = bits << count | white;
+            held += count;
+        } else {
+            // `held` is below kBytes; what does not fit is `white`'s low `rest` bits.
+            const unsigned rest = held + count - kBytes;
+            const Mask word = bits << 1 << (kBytes - 1 - held) | white >> rest;
+            held = rest;
+            const Mask swapped = SwapBytes(word);
+            std::memcpy(row + stored, &swapped, sizeof swapped);
             stored += kBytes / 8;
-            held -= kBytes;
-            bits = carry;
+            bits = white;
         }
         pixel += count;
         if (step != kBytes) {
@@ -230,9 +238,11 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
         }
         block += kBytes;
     }
-    const Mask mirrored = MirrorBytes(bits);
-    for (unsigned byte = 0; byte * 8 < held; ++byte)
-        row[stored + byte] = static_cast<uint8_t>(mirrored >> (byte * 8));
+    if (held != 0) {
+        const Mask swapped = SwapBytes(static_cast<Mask>(bits << (kBytes - held)));
+        for (unsigned byte = 0; byte * 8 < held; ++byte)
+            row[stored + byte] = static_cast<uint8_t>(swapped >> (byte * 8));
+    }
     next = block;
     return pixel;
 }

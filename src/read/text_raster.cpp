@@ -96,7 +96,8 @@ bool FillBitRow(RasterRead& read) {
     const pixelscan::PixelScan takePixels = chunk.takePixels;
     uint32_t pixel = 0;
     for (;;) {
-        pixel = takePixels(at.next, at.end, row, pixel, width);
+        if (static_cast<size_t>(at.end - at.next) >= pixelscan::kScanReach)
+            pixel = takePixels(at.next, at.end, row, pixel, width);
         if (pixel == width) break;
         if (!ToUnitStart(chunk, at)) return false;
         const BYTE byte = *at.next++;
