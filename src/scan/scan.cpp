@@ -173,7 +173,7 @@ LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
     if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);
     // A PGM sample indexes the gray palette made for its maximum, where 0 is
     // black; an RGB sample would be scaled by 255 / 0.
-    if (format.headerNumbers == 3 && format.palette == PALETTE_NONE && header.maxValue == 0) {
+    if (format.palette == PALETTE_NONE && header.maxValue == 0) {
         REPORT_FAILURE(ERR_FORMAT, kSiteScan);
         return kNotThisFormat;
     }
