@@ -21,4 +21,12 @@ ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner) {
     }
 }
 
+unsigned ShortSampleReachOf(machine::TextScanner scanner) {
+#if defined(K32PNM_TEXT_SCAN_SSE2)
+    if (scanner == machine::SCAN_AVX512_LEVELS) return 1;
+#endif
+    (void)scanner;
+    return kScanReach;
+}
+
 }  // namespace textscan

@@ -6,13 +6,13 @@
 // numbers, the end of a fill) is left where it stands for the byte-by-byte
 // reader.
 //
-// Five classifiers fill the masks: one on 32-bit words, which any processor
+// Four classifiers fill the masks: one on 32-bit words, which any processor
 // runs, one with SSE2, and for reads whose levels are the samples cut to 255
-// one each with SSSE3, AVX2 and AVX-512, whose byte shuffles look values up
-// by table and whose gathers (a shuffle per eight bytes, or AVX-512's byte
-// compress per block) pack a block's samples. The block scanner is one
-// template over all of them and over the mask width, so that every pairing
-// can be checked against the others.
+// one each with SSSE3 and AVX2, whose byte shuffles look values up by table
+// and whose shuffles gather a group of eight bytes' samples at a time. The
+// block scanner is one template over all of them and over the mask width, so
+// that every pairing can be checked against the others. AVX-512 has a loop of
+// its own (text_scan_avx512.h), which keeps the classes in its registers.
 #ifndef K32PNM_PNM_TEXT_SCAN_H
 #define K32PNM_PNM_TEXT_SCAN_H
 
@@ -82,7 +82,6 @@ template <typename Mask>
 struct BlockClasses {
     Mask digits;
     Mask blanks;  // space, tab, line feed, carriage return
-    Mask longs;   // fourth digits of numbers, from classifiers with kFindsLongs
 };
 
 inline uint32_t LoadWord(const uint8_t* bytes) {
@@ -150,9 +149,8 @@ struct BlockValues {
 template <typename Mask>
 struct WordClassifier {
     static constexpr ValueKind kValues = VALUES_FROM_FIRST_DIGIT;
-    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>&) {
-        BlockClasses<Mask> classes{0, 0, 0};
+        BlockClasses<Mask> classes{0, 0};
         for (unsigned word = 0; word < sizeof(Mask) * 2; ++word) {
             const uint32_t bytes = LoadWord(block + word * 4);
             classes.digits |= static_cast<Mask>(HighBitsMask(DigitBytes(bytes))) << (word * 4);
@@ -190,7 +188,7 @@ struct SixteenBytes {
 // too, so a number that began in the block before gets its whole value.
 template <typename Mask, typename Lanes>
 inline BlockClasses<Mask> ClassifySixteens(const uint8_t* block, BlockValues<Mask>& values) {
-    BlockClasses<Mask> classes{0, 0, 0};
+    BlockClasses<Mask> classes{0, 0};
 #pragma GCC unroll 4
     for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
         const unsigned at = step * 16;
@@ -235,7 +233,6 @@ struct Sse2Lanes {
 template <typename Mask>
 struct Sse2Classifier {
     static constexpr ValueKind kValues = VALUES_SPLIT;
-    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Sse2Lanes>(block, values);
     }
@@ -291,8 +288,6 @@ inline uint8_t* TakeGroupByShuffle(uint8_t* out, const uint8_t* low, const Eight
 template <typename Mask>
 struct Ssse3LevelsClassifier {
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
-    static constexpr bool kTakesBlock = false;
-    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
         return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
     }
@@ -320,10 +315,8 @@ inline __m256i LoadLanes32(const uint8_t* bytes) {
 template <typename Mask>
 struct Avx2LevelsClassifier {
     static constexpr ValueKind kValues = VALUES_AS_LEVELS;
-    static constexpr bool kTakesBlock = false;
-    static constexpr bool kFindsLongs = false;
     static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
-        BlockClasses<Mask> classes{0, 0, 0};
+        BlockClasses<Mask> classes{0, 0};
 #pragma GCC unroll 2
         for (unsigned at = 0; at < kBlockBytes<Mask>; at += 32) {
             const __m256i bytes = LoadLanes32(block + at);
@@ -356,98 +349,6 @@ struct Avx2LevelsClassifier {
 };
 #endif
 
-#ifdef K32PNM_AVX512_LEVELS
-// A block in one register, 64 bytes (32 in the 32-bit build, whose masks
-// are 32 bits), compared into mask registers; the shuffle zeroes the lanes
-// whose mask bit is clear, and a block's levels are packed in one step by the
-// mask of last digits (VBMI2's byte compress).
-struct Avx512Lanes64 {
-    typedef __m512i Lanes;
-    typedef __mmask64 Bits;
-    static Lanes Load(const uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
-    static Lanes Set(char byte) { return _mm512_set1_epi8(byte); }
-    static Lanes Table(__m128i table) { return _mm512_maskz_broadcast_i32x4(~__mmask16{0}, table); }
-    static Bits Below(Lanes a, Lanes b) { return _mm512_cmplt_epu8_mask(a, b); }
-    static Bits Equal(Lanes a, Lanes b) { return _mm512_cmpeq_epi8_mask(a, b); }
-    static Lanes Sub(Lanes a, Lanes b) { return _mm512_sub_epi8(a, b); }
-    static Lanes Add(Lanes a, Lanes b) { return _mm512_add_epi8(a, b); }
-    static Lanes AddsU(Lanes a, Lanes b) { return _mm512_adds_epu8(a, b); }
-    static Lanes Shuffle(Lanes table, Lanes index) { return _mm512_shuffle_epi8(table, index); }
-    static Lanes ShuffleZ(Bits keep, Lanes table, Lanes index) {
-        return _mm512_maskz_shuffle_epi8(keep, table, index);
-    }
-    static void Store(uint8_t* bytes, Lanes lanes) { _mm512_storeu_si512(bytes, lanes); }
-    // At most 32 samples: the lower half of the packed levels holds them all.
-    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
-        _mm512_mask_storeu_epi8(out, 0xFFFFFFFFu, _mm512_maskz_compress_epi8(lasts, levels));
-    }
-};
-
-struct Avx512Lanes32 {
-    typedef __m256i Lanes;
-    typedef __mmask32 Bits;
-    static Lanes Load(const uint8_t* bytes) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    }
-    static Lanes Set(char byte) { return _mm256_set1_epi8(byte); }
-    static Lanes Table(__m128i table) { return _mm256_broadcastsi128_si256(table); }
-    static Bits Below(Lanes a, Lanes b) { return _mm256_cmplt_epu8_mask(a, b); }
-    static Bits Equal(Lanes a, Lanes b) { return _mm256_cmpeq_epi8_mask(a, b); }
-    static Lanes Sub(Lanes a, Lanes b) { return _mm256_sub_epi8(a, b); }
-    static Lanes Add(Lanes a, Lanes b) { return _mm256_add_epi8(a, b); }
-    static Lanes AddsU(Lanes a, Lanes b) { return _mm256_adds_epu8(a, b); }
-    static Lanes Shuffle(Lanes table, Lanes index) { return _mm256_shuffle_epi8(table, index); }
-    static Lanes ShuffleZ(Bits keep, Lanes table, Lanes index) {
-        return _mm256_maskz_shuffle_epi8(keep, table, index);
-    }
-    static void Store(uint8_t* bytes, Lanes lanes) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), lanes);
-    }
-    // At most 16 samples.
-    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm256_castsi256_si128(_mm256_maskz_compress_epi8(lasts, levels)));
-    }
-};
-
-template <typename Mask>
-struct Avx512LevelsClassifier {
-    typedef typename std::conditional<sizeof(Mask) == 8, Avx512Lanes64, Avx512Lanes32>::type V;
-    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
-    static constexpr bool kTakesBlock = true;
-    static constexpr bool kFindsLongs = true;
-
-    static typename V::Bits Digits(typename V::Lanes bytes) {
-        return V::Below(V::Sub(bytes, V::Set('0')), V::Set(10));
-    }
-
-    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
-        const typename V::Lanes bytes = V::Load(block);
-        const typename V::Lanes before = V::Load(block - 1);
-        const typename V::Lanes twoBefore = V::Load(block - 2);
-        const typename V::Bits tensDigit = Digits(before);
-        const typename V::Bits hundredsDigit = tensDigit & Digits(twoBefore);
-        const typename V::Bits digits = Digits(bytes);
-        const typename V::Lanes tens =
-            V::ShuffleZ(tensDigit, V::Table(Ssse3Lanes::TenTimes()), before);
-        const typename V::Lanes hundreds =
-            V::ShuffleZ(hundredsDigit, V::Table(Ssse3Lanes::HundredTimes()), twoBefore);
-        const typename V::Lanes units = V::Sub(bytes, V::Set('0'));
-        V::Store(values.low, V::AddsU(V::Add(units, tens), hundreds));
-        const typename V::Lanes blankOf = V::Shuffle(V::Table(Ssse3Lanes::BlankOf()), bytes);
-        const typename V::Bits longs = digits & hundredsDigit & Digits(V::Load(block - 3));
-        return BlockClasses<Mask>{static_cast<Mask>(digits),
-                                  static_cast<Mask>(V::Equal(blankOf, bytes)),
-                                  static_cast<Mask>(longs)};
-    }
-
-    static uint8_t* TakeBlock(uint8_t* out, const uint8_t* low, Mask lasts) {
-        V::StorePacked(out, static_cast<typename V::Bits>(lasts), V::Load(low));
-        return out + (sizeof(Mask) == 8 ? __builtin_popcountll(lasts)
-                                        : __builtin_popcount(static_cast<uint32_t>(lasts)));
-    }
-};
-#endif
 
 // Bytes a block scan may look at behind the cursor: the block, the byte
 // behind it, and the four bytes that the words classifier's conversion loads
@@ -460,10 +361,9 @@ constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 template <typename Mask>
 constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
 
-// Bytes before the cursor that a block scan reads (three for the AVX-512
-// classifier's long numbers): they must be readable, and the one just before
-// it is no digit.
-constexpr unsigned kLookBehind = 3;
+// Bytes before the cursor that a block scan reads: they must be readable,
+// and the one just before it is no digit.
+constexpr unsigned kLookBehind = 2;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
@@ -496,9 +396,7 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
         const Mask oneBefore = digits << 1 | digitsBefore >> (kBytes - 1);
         const Mask twoBefore = digits << 2 | digitsBefore >> (kBytes - 2);
         const Mask threeBefore = digits << 3 | digitsBefore >> (kBytes - 3);
-        Mask longs = classes.longs;
-        if constexpr (!Classifier::kFindsLongs)
-            longs = digits & oneBefore & twoBefore & threeBefore;
+        const Mask longs = digits & oneBefore & twoBefore & threeBefore;
         // The block is good up to its first byte that is neither, or the
         // fourth digit of a number.
         const Mask stop = ~(digits | classes.blanks) | longs;
@@ -520,14 +418,10 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                     // stores beyond them lie in the row, where the next samples
                     // overwrite them.
                     takenLast = lasts;
-                    if constexpr (Classifier::kTakesBlock) {
-                        out = Classifier::TakeBlock(out, values.low, lasts);
-                    } else {
 #pragma GCC unroll 8
-                        for (unsigned group = 0; group < kBytes; group += 8) {
-                            out = Classifier::TakeGroup(out, values.low + group,
-                                                        kEightLasts.of[(lasts >> group) & 0xFFu]);
-                        }
+                    for (unsigned group = 0; group < kBytes; group += 8) {
+                        out = Classifier::TakeGroup(out, values.low + group,
+                                                    kEightLasts.of[(lasts >> group) & 0xFFu]);
                     }
                 } else {
                     do {
@@ -568,8 +462,9 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 // The block width of this machine's registers.
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
-// Bytes that every scanner of this machine needs before the end to take
-// anything: the readers do not call them closer to a fill's end.
+// Bytes that the block scanners of this machine need before the end to take
+// anything: the readers do not call them closer to a fill's end. The AVX-512
+// scanner takes samples up to the end (ShortSampleReachOf).
 constexpr unsigned kScanReach = kReach<ScanMask>;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
@@ -587,8 +482,10 @@ uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* 
 uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
                                uint32_t count, const uint8_t* levels);
 
-// The scanner's function (machine.h chooses the scanner).
+// The scanner's function (machine.h chooses the scanner), and the bytes it
+// needs before the end to take anything.
 ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner);
+unsigned ShortSampleReachOf(machine::TextScanner scanner);
 
 }  // namespace textscan
 

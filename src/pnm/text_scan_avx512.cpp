@@ -1,16 +1,15 @@
-// The levels scanner with AVX-512, a block in one register (64 bytes, 32 in
-// the 32-bit build). This file alone is compiled for AVX-512 (src/CMakeLists.txt),
-// and it runs only where the processor has it and the system saves the
-// 64-byte and mask registers (pnm/machine.h).
-#include "pnm/text_scan.h"
+// The levels scanner with AVX-512. This file alone is compiled for AVX-512
+// (src/CMakeLists.txt), and it runs only where the processor has it and the
+// system saves the 64-byte and mask registers (pnm/machine.h).
+#include "pnm/text_scan_avx512.h"
 
 #ifdef K32PNM_AVX512_LEVELS
 namespace textscan {
 
 uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                               uint32_t k, uint32_t count, const uint8_t* levels) {
-    return TakeShortSamples<ScanMask, Avx512LevelsClassifier<ScanMask>>(next, end, row, k, count,
-                                                                        levels);
+                               uint32_t k, uint32_t count, const uint8_t*) {
+    typedef std::conditional<sizeof(ScanMask) == 8, Avx512Lanes64, Avx512Lanes32>::type Lanes;
+    return TakeShortLevelsByLanes<Lanes>(next, end, row, k, count);
 }
 
 }  // namespace textscan

@@ -29,6 +29,7 @@ struct Chunk {
     HFILE file;
     ChunkCursor at;
     textscan::ShortSampleScan takeShortSamples;
+    unsigned sampleReach;  // bytes takeShortSamples needs before the end
     pixelscan::PixelScan takePixels;
     BYTE levels[kShortValues];  // what the host receives for each short sample
     BYTE* bytes;                // the fills, in `text` behind the look-behind bytes
@@ -174,9 +175,10 @@ bool FillSampleRow(RasterRead& read) {
     const uint32_t samples = read.rowBytes;
     const BYTE* const levels = chunk.levels;
     const textscan::ShortSampleScan takeShortSamples = chunk.takeShortSamples;
+    const size_t reach = chunk.sampleReach;
     uint32_t k = 0;
     for (;;) {
-        if (static_cast<size_t>(at.end - at.next) >= textscan::kScanReach)
+        if (static_cast<size_t>(at.end - at.next) >= reach)
             k = takeShortSamples(at.next, at.end, row, k, samples, levels);
         if (k == samples) break;
         // Mostly the byte behind the last sample's ending byte begins the next.
@@ -213,7 +215,9 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     if (format.samplesPerPixel == 0) {
         chunk.takePixels = pixelscan::PixelScanOf(PixelScannerHere());
     } else {
-        chunk.takeShortSamples = textscan::ShortSampleScanOf(TextScannerHere(SamplesAreLevels(read)));
+        const machine::TextScanner scanner = TextScannerHere(SamplesAreLevels(read));
+        chunk.takeShortSamples = textscan::ShortSampleScanOf(scanner);
+        chunk.sampleReach = textscan::ShortSampleReachOf(scanner);
         for (uint32_t value = 0; value < kShortValues; ++value)
             chunk.levels[value] = SampleLevel(value, read);
         fill = FillSampleRow;

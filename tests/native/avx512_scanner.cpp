@@ -1,18 +1,20 @@
 // The AVX-512 scanner's instances, alone compiled for AVX-512 (tests/CMakeLists.txt).
-#include "simd_scanner_bodies.h"
+// Its loop keeps the classes in its registers, so it has no Classify.
+#include "pnm/text_scan_avx512.h"
+#include "simd_scanners.h"
 
 namespace simdscanners {
 
-template <typename Mask>
-struct ClassifierOf<AVX512_LEVELS, Mask> {
-    typedef textscan::Avx512LevelsClassifier<Mask> Type;
-};
+template <>
+uint32_t Take<AVX512_LEVELS, uint32_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                       uint32_t k, uint32_t count, const uint8_t*) {
+    return textscan::TakeShortLevelsByLanes<textscan::Avx512Lanes32>(next, end, row, k, count);
+}
 
-template void Classify<AVX512_LEVELS, uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
-template void Classify<AVX512_LEVELS, uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
-template uint32_t Take<AVX512_LEVELS, uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t,
-                                         uint32_t, const uint8_t*);
-template uint32_t Take<AVX512_LEVELS, uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t,
-                                         uint32_t, const uint8_t*);
+template <>
+uint32_t Take<AVX512_LEVELS, uint64_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                       uint32_t k, uint32_t count, const uint8_t*) {
+    return textscan::TakeShortLevelsByLanes<textscan::Avx512Lanes64>(next, end, row, k, count);
+}
 
 }  // namespace simdscanners

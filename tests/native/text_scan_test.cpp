@@ -1,7 +1,8 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
-// classifier and each mask width: every byte value in every lane, numbers at
-// every position of a block, and random texts; the SSE2, SSSE3, AVX2 and
-// AVX-512 scanners where the processor has their instructions. (The win32
+// classifier and each mask width, and the AVX-512 scanner's own loop at both
+// widths: every byte value in every lane, numbers at every position of a
+// block, and random texts; the SSE2, SSSE3, AVX2 and AVX-512 scanners where
+// the processor has their instructions. (The win32
 // build's DLL is checked through its imports in read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ using namespace textscan;
 template <typename MaskType, typename ClassifierType>
 struct Scanner {
     typedef MaskType Mask;
+    static constexpr bool kClassifies = true;
     static bool Runs() { return true; }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
         BlockValues<Mask> values;
@@ -49,9 +51,10 @@ bool ProcessorRuns(simdscanners::Kind kind) {
 template <simdscanners::Kind kind, typename MaskType>
 struct SimdScanner {
     typedef MaskType Mask;
+    static constexpr bool kClassifies = kind != simdscanners::AVX512_LEVELS;
     static bool Runs() { return ProcessorRuns(kind); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
-        BlockClasses<Mask> classes{0, 0, 0};
+        BlockClasses<Mask> classes{0, 0};
         simdscanners::Classify<kind, Mask>(block, classes.digits, classes.blanks);
         return classes;
     }
@@ -138,6 +141,7 @@ size_t ScanLikeTheReader(const std::string& source, uint32_t count, size_t& stuc
 TYPED_TEST(BlockScanner, ClassifiesEveryByteInEveryLane) {
     typedef typename TypeParam::Mask Mask;
     constexpr unsigned kBytes = kBlockBytes<Mask>;
+    if constexpr (!TypeParam::kClassifies) GTEST_SKIP() << "the scanner has no classifier of its own";
     for (unsigned lane = 0; lane < kBytes; ++lane) {
         for (unsigned byte = 0; byte < 256; ++byte) {
             Text text(std::string(kBytes, '#'));
@@ -148,6 +152,28 @@ TYPED_TEST(BlockScanner, ClassifiesEveryByteInEveryLane) {
                 << "byte " << byte << " in lane " << lane;
             ASSERT_EQ(classes.blanks, reference::IsBlank(static_cast<unsigned char>(byte)) ? bit : 0)
                 << "byte " << byte << " in lane " << lane;
+        }
+    }
+}
+
+// Every byte value in every lane of the first two blocks, among numbers of
+// one, two and three digits: where it stands for a digit, a blank, the byte
+// before a number and the one behind it.
+TYPED_TEST(BlockScanner, TakesEveryByteInEveryLane) {
+    constexpr unsigned kBytes = kBlockBytes<typename TypeParam::Mask>;
+    for (const char* unit : {"5 ", "57\n", "255\t", "7\r\n"}) {
+        std::string filler;
+        while (filler.size() < 4 * kBytes) filler += unit;
+        for (unsigned lane = 0; lane < 2 * kBytes + 1; ++lane) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                std::string text = filler;
+                text[lane] = static_cast<char>(byte);
+                SCOPED_TRACE("byte " + std::to_string(byte) + " at " + std::to_string(lane) +
+                             " among \"" + unit + "\"");
+                size_t stuck = 0;
+                ScanLikeTheReader<TypeParam>(text, 100000, stuck);
+                ASSERT_FALSE(testing::Test::HasFailure());
+            }
         }
     }
 }
