@@ -48,11 +48,22 @@ struct Avx512Lanes64 {
     }
     // The first `count` packed levels alone.
     static void StoreSomePacked(uint8_t* out, Bits lasts, Lanes levels, unsigned count) {
-        _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, count),
-                                _mm512_maskz_compress_epi8(lasts, levels));
+        _mm512_mask_storeu_epi8(out, LowBits(count), _mm512_maskz_compress_epi8(lasts, levels));
     }
-    static Mask LowBits(unsigned count) { return _bzhi_u64(~uint64_t{0}, count); }
-    static Mask Deposit(Mask bits, Mask mask) { return _pdep_u64(bits, mask); }
+    static Mask LowBits(unsigned count) { return count >= 64 ? ~Mask{0} : (Mask{1} << count) - 1; }
+    // The 32-bit build, which has no 64-bit deposit, runs this width in its
+    // tests alone.
+    static Mask Deposit(Mask bits, Mask mask) {
+#if defined(__x86_64__)
+        return _pdep_u64(bits, mask);
+#else
+        const uint32_t low = static_cast<uint32_t>(mask);
+        return _pdep_u32(static_cast<uint32_t>(bits), low) |
+               Mask{_pdep_u32(static_cast<uint32_t>(bits >> __builtin_popcount(low)),
+                              static_cast<uint32_t>(mask >> 32))}
+                   << 32;
+#endif
+    }
     static unsigned Count(Mask bits) { return static_cast<unsigned>(__builtin_popcountll(bits)); }
 };
 
