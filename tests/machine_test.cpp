@@ -75,6 +75,9 @@ const Processor kProcessors[] = {
     // No SSE2 scanner without the SSE2 bit, whatever else is set.
     {"SSE3 and SSSE3 bits without SSE2", {0x00000201, 0x0387FBFF, 0, 0, 0, 0},
      LEVELS(SCAN_WORDS, SCAN_WORDS, SCAN_WORDS), SCAN_WORDS, PIXELS_WORDS},
+    // The AVX-512 levels scanner cuts a row's last samples with BMI2's pdep.
+    {"Zen 5's AVX-512 without the BMI2 bit", {0xFFFA3203, 0x178BFBFD, 0xF1BF06AB, 0x00405FC6, 0xB00F21, kAmd},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS_WORDS},
     // The AVX2 file may use SSE4.2 and POPCNT: no AVX2 scanner without them.
     {"AVX2 bit without POPCNT", {0x1F3AE3BF, 0xBFEBFBFF, 0x000027AB, 0, 0x306C3, kIntel},
      LEVELS(SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS, SCAN_SSSE3_LEVELS), SCAN_SSE2, PIXELS_WORDS},
