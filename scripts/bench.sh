@@ -22,8 +22,11 @@ mkfifo "$hold"
 sh cmake/wine-run.sh "$win32/bench/k32pnm_bench.exe" --hold <"$hold" &
 exec 9>"$hold"
 status=0
+# The holder's input stays open here alone: a Wine process that the runs
+# below start (Wine's desktop process outlives them) must not hold it too, or
+# the holder would never see its end.
 "$native/bench/k32pnm_bench" "$@" --whole-process "$(pwd)/cmake/wine-run.sh" \
-    "$win32/bench/k32pnm_bench.exe" || status=$?
+    "$win32/bench/k32pnm_bench.exe" 9>&- || status=$?
 exec 9>&-
 wait
 rm -f "$hold"
