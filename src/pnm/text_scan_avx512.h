@@ -112,7 +112,7 @@ struct Avx512Lanes32 {
 // is the result for those inputs.
 constexpr int kAOrBAndC = 0xF8;
 constexpr int kAnyOfThree = 0xFE;
-constexpr int kNoneOfThree = 0x01;
+constexpr int kNeitherAnorB = 0x03;
 constexpr int kAAndBOrNotC = 0xD5;
 
 // A byte minus "0", plus 0x76 with saturation: bit 7 is clear for the digits
@@ -136,8 +136,7 @@ inline typename V::Lanes RoughUnits(typename V::Lanes bytes) {
 // Bit 7 is clear for the blanks alone: the shuffle gives a blank's own byte
 // back, and anything not 0 saturates into bit 7.
 template <typename V>
-inline typename V::Lanes NotBlanks(typename V::Lanes bytes) {
-    const typename V::Lanes blankOf = V::Table(Ssse3Lanes::BlankOf());
+inline typename V::Lanes NotBlanks(typename V::Lanes bytes, typename V::Lanes blankOf) {
     return V::AddsU(V::Xor(V::Shuffle(blankOf, bytes), bytes), V::Set(0x7F));
 }
 
@@ -170,6 +169,9 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         (block[-1] >= '0' && block[-1] < 0x80))
         return k;
     const Lanes highBit = V::Set(static_cast<char>(0x80));
+    const Lanes blankOf = V::Table(Ssse3Lanes::BlankOf());
+    const Lanes tenTimes = V::Table(Ssse3Lanes::TenTimes());
+    const Lanes hundredTimes = V::Table(Ssse3Lanes::HundredTimes());
     for (;;) {
         const size_t left = static_cast<size_t>(end - block);
         const bool whole = left > kBytes;  // the byte ahead of the last lane is in the fill
@@ -190,20 +192,20 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         const Lanes unitsBefore = RoughUnits<V>(before);
         const Lanes unitsTwoBefore = RoughUnits<V>(twoBefore);
         const Lanes notDigitAhead = NotDigits<V>(ahead);
-        const Lanes notBlankAhead = NotBlanks<V>(ahead);
+        const Lanes notBlankAhead = NotBlanks<V>(ahead, blankOf);
         // A hundreds digit counts only with a tens digit behind it; bit 7 of
         // the index is set unless both are digits.
         const Lanes hundredsIndex =
             V::template Logic<kAOrBAndC>(unitsTwoBefore, unitsBefore, highBit);
         const Lanes values =
-            V::AddsU(V::Add(units, V::Shuffle(V::Table(Ssse3Lanes::TenTimes()), unitsBefore)),
-                     V::Shuffle(V::Table(Ssse3Lanes::HundredTimes()), hundredsIndex));
+            V::AddsU(V::Add(units, V::Shuffle(tenTimes, unitsBefore)),
+                     V::Shuffle(hundredTimes, hundredsIndex));
         // The byte ahead stops the scan when it is neither digit nor blank,
         // or a digit behind three digits.
         const Lanes shortRun = V::template Logic<kAnyOfThree>(notDigitAhead, units, hundredsIndex);
         const Lanes stops =
             V::template Logic<kAAndBOrNotC>(notDigitAhead, notBlankAhead, shortRun);
-        const Lanes lasts = V::template Logic<kNoneOfThree>(units, notBlankAhead, V::Set(0));
+        const Lanes lasts = V::template Logic<kNeitherAnorB>(units, notBlankAhead, highBit);
         const typename V::Bits stopBits = V::HighBits(stops);
         const typename V::Bits lastBits = V::HighBits(lasts);
         Mask taking = static_cast<Mask>(lastBits);
