@@ -14,8 +14,11 @@ namespace bench {
 // row length rounded up by a byte or two).
 bool FloorRead(const std::string& path, uint64_t fileBytes, int32_t rows);
 
-// Reads the whole file in reads of 16384 bytes, the fills of the text
-// readers: the least that any text import through those fills spends.
+// Reads the file as a text import must: the header scan's first read at the
+// start, then the raster in reads of 16384 bytes, the fills of the text
+// readers, from where it begins; the least that any text import through
+// those fills spends. (Fills that start behind the header cross a page more
+// than fills from the file's start, which the import cannot avoid.)
 bool FillReads(const std::string& path, uint64_t fileBytes);
 
 // Writes `fileBytes` to a new file in `rows` writes the same way.

@@ -20,6 +20,8 @@ void CloseFile(HFILE file);
 
 // One system read or write: the count transferred, or -1.
 long ReadOnce(HFILE file, void* buffer, size_t bytes);
+// Moves to `offset` from the start; false when it cannot.
+bool SeekTo(HFILE file, long offset);
 long WriteOnce(HFILE file, const void* buffer, size_t bytes);
 
 // Runs `operation` and gives how far the process's resident memory rose

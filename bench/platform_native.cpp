@@ -57,6 +57,8 @@ long ReadOnce(HFILE file, void* buffer, size_t bytes) {
     return static_cast<long>(read(file, buffer, bytes));
 }
 
+bool SeekTo(HFILE file, long offset) { return lseek(file, offset, SEEK_SET) == offset; }
+
 long WriteOnce(HFILE file, const void* buffer, size_t bytes) {
     return static_cast<long>(write(file, buffer, bytes));
 }

@@ -14,6 +14,8 @@ long ReadOnce(HFILE file, void* buffer, size_t bytes) {
     return count == static_cast<UINT>(HFILE_ERROR) ? -1 : static_cast<long>(count);
 }
 
+bool SeekTo(HFILE file, long offset) { return _llseek(file, offset, FILE_BEGIN) == offset; }
+
 long WriteOnce(HFILE file, const void* buffer, size_t bytes) {
     UINT count = _lwrite(file, static_cast<LPCCH>(buffer), static_cast<UINT>(bytes));
     return count == static_cast<UINT>(HFILE_ERROR) ? -1 : static_cast<long>(count);

@@ -57,8 +57,8 @@ void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, i
                 static_cast<int>(width), static_cast<int>(height), runs);
     std::printf("MB/s: millions of file bytes per second, each of its own file; x peer: the "
                 "peer's time over the module's for the same image;\n16K reads: the same file "
-                "read in 16384-byte reads, the text readers' fills; / reads: the module's time "
-                "over theirs\n\n");
+                "read as a text import reads it, the header's window and then the raster in "
+                "16384-byte fills; / reads: the module's time over theirs\n\n");
     std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s %10s %8s\n", "variant",
                 "image", "direction", "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM),
                 "x netpbm", PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor",
