@@ -43,7 +43,7 @@ bool ProcessorRuns(simdscanners::Kind kind) {
     case simdscanners::AVX2_LEVELS: return __builtin_cpu_supports("avx2");
     case simdscanners::AVX512_LEVELS:
         return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-               __builtin_cpu_supports("avx512vbmi2");
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
     }
     return false;
 }
