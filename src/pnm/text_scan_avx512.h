@@ -112,7 +112,7 @@ struct Avx512Lanes32 {
 // is the result for those inputs.
 constexpr int kAOrBAndC = 0xF8;
 constexpr int kAnyOfThree = 0xFE;
-constexpr int kNeitherAnorB = 0x03;
+constexpr int kNeitherAOrB = 0x03;
 constexpr int kAAndBOrNotC = 0xD5;
 
 // A byte minus "0", plus 0x76 with saturation: bit 7 is clear for the digits
@@ -205,7 +205,7 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         const Lanes shortRun = V::template Logic<kAnyOfThree>(notDigitAhead, units, hundredsIndex);
         const Lanes stops =
             V::template Logic<kAAndBOrNotC>(notDigitAhead, notBlankAhead, shortRun);
-        const Lanes lasts = V::template Logic<kNeitherAnorB>(units, notBlankAhead, highBit);
+        const Lanes lasts = V::template Logic<kNeitherAOrB>(units, notBlankAhead, highBit);
         const typename V::Bits stopBits = V::HighBits(stops);
         const typename V::Bits lastBits = V::HighBits(lasts);
         Mask taking = static_cast<Mask>(lastBits);
