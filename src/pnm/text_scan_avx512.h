@@ -156,24 +156,24 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
     typedef typename V::Lanes Lanes;
     typedef typename V::Mask Mask;
     constexpr unsigned kBytes = kBlockBytes<Mask>;
-    const uint8_t* block = next;
-    // The block of the last taken sample, and that sample's last digit alone.
-    const uint8_t* takenBlock = next;
-    Mask takenLast = 0;
-    uint8_t* out = row + k;
+    // Counts that shrink, with the ends they count to, rather than
+    // pointers that grow, so that the 32-bit build keeps them in registers.
+    size_t left = static_cast<size_t>(end - next);  // bytes from the block on
+    size_t room = count - k;                         // samples the row has room for
     uint8_t* const rowEnd = row + count;
+    const uint8_t* after = next;  // behind the last taken sample's ending blank
     // Behind the byte before `next`, which is no digit, a first byte that is
     // no blank either stops the scan at once; so does a byte before it that
     // rough units would take for a digit.
-    if (block == end || out == rowEnd || pnm::kByteClass.of[*block] == pnm::BYTE_OTHER ||
-        (block[-1] >= '0' && block[-1] < 0x80))
+    if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
+        (next[-1] >= '0' && next[-1] < 0x80))
         return k;
     const Lanes highBit = V::Set(static_cast<char>(0x80));
     const Lanes blankOf = V::Table(Ssse3Lanes::BlankOf());
     const Lanes tenTimes = V::Table(Ssse3Lanes::TenTimes());
     const Lanes hundredTimes = V::Table(Ssse3Lanes::HundredTimes());
     for (;;) {
-        const size_t left = static_cast<size_t>(end - block);
+        const uint8_t* const block = end - left;
         const bool whole = left > kBytes;  // the byte ahead of the last lane is in the fill
         Lanes bytes, ahead, before, twoBefore;
         if (whole) {
@@ -211,14 +211,11 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         Mask taking = static_cast<Mask>(lastBits);
         // A block holds at most one sample per two bytes: with room for that
         // many, the row's end needs no look.
-        if (V::NoneSet(stopBits) && static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>) {
-            V::StorePacked(out, lastBits, values);
-            out += V::Count(taking);
-            if (taking != 0) {
-                takenBlock = block;
-                takenLast = taking;
-            }
-            block += kBytes;
+        if (V::NoneSet(stopBits) && room >= kMaxSamples<Mask>) {
+            V::StorePacked(rowEnd - room, lastBits, values);
+            room -= V::Count(taking);
+            if (taking != 0) after = block + HighestBit(taking) + 2;
+            left -= kBytes;
             continue;
         }
         const Mask stop = static_cast<Mask>(stopBits);
@@ -226,22 +223,20 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         // comes before it), and no more than the row has room for.
         if (stop != 0) taking &= (stop & (0 - stop)) - 1;
         unsigned taken = V::Count(taking);
-        const size_t room = static_cast<size_t>(rowEnd - out);
         if (taken > room) {
             taken = static_cast<unsigned>(room);
             taking = V::Deposit(V::LowBits(taken), taking);
         }
         if (taking != 0) {
-            V::StoreSomePacked(out, static_cast<typename V::Bits>(taking), values, taken);
-            out += taken;
-            takenBlock = block;
-            takenLast = taking;
+            V::StoreSomePacked(rowEnd - room, static_cast<typename V::Bits>(taking), values, taken);
+            room -= taken;
+            after = block + HighestBit(taking) + 2;
         }
-        if (stop != 0 || out == rowEnd) break;
-        block += kBytes;
+        if (stop != 0 || room == 0) break;
+        left -= kBytes;
     }
-    if (takenLast != 0) next = takenBlock + HighestBit(takenLast) + 2;
-    return static_cast<uint32_t>(out - row);
+    next = after;
+    return count - static_cast<uint32_t>(room);
 }
 
 }  // namespace
