@@ -213,8 +213,7 @@ struct RowWords {
     // `count` more bits, the first highest, in the low bits of `white`.
     void Append(Mask white, unsigned count) {
         constexpr unsigned kBits = sizeof(Mask) * 8;
-        // Rarer in netpbm's layout, whose blocks are nearly all pixels.
-        if (__builtin_expect(held + count < kBits, 0)) {
+        if (held + count < kBits) {
             bits = bits << count | white;
             held += count;
             return;
