@@ -52,8 +52,8 @@ constexpr unsigned kScanReach = 64;
 PixelScan PixelScanOf(machine::PixelScanner scanner);
 unsigned PixelReachOf(machine::PixelScanner scanner);
 
-// Internal linkage, as in text_scan.h: the AVX2 file compiles these for its
-// processors.
+// Internal linkage, as in text_scan.h: the AVX2 and AVX-512 files compile
+// these for their processors.
 namespace {
 
 inline uint32_t LoadWord(const uint8_t* bytes) {

@@ -10,7 +10,7 @@ namespace pixelscan {
 uint32_t TakePixelsAvx512Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t pixel, uint32_t width) {
     typedef std::conditional<sizeof(void*) == 8, Avx512PixelLanes64, Avx512PixelLanes32>::type Lanes;
-    return TakePixelBlocks<typename Lanes::Mask, Avx512Pixels<Lanes>>(next, end, row, pixel, width);
+    return TakePixelBlocks<Lanes::Mask, Avx512Pixels<Lanes>>(next, end, row, pixel, width);
 }
 
 }  // namespace pixelscan
