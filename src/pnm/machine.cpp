@@ -85,6 +85,7 @@ unsigned ProcessorFeatures(const Cpuid& cpuid) {
         {cpuid.leaf7Ebx, 1u << 5, CPU_AVX2},      {cpuid.leaf7Ebx, 1u << 16, CPU_AVX512F},
         {cpuid.leaf7Ebx, 1u << 30, CPU_AVX512BW}, {cpuid.leaf7Ecx, 1u << 6, CPU_AVX512VBMI2},
         {cpuid.leaf7Ebx, 1u << 8, CPU_BMI2},      {cpuid.leaf7Ebx, 1u << 31, CPU_AVX512VL},
+        {cpuid.leaf7Ecx, 1u << 1, CPU_AVX512VBMI},
     };
     for (const Bit& bit : bits) {
         if ((bit.cpuidBits & bit.bit) != 0) features |= bit.feature;

@@ -40,6 +40,7 @@ enum ProcessorFeature : unsigned {
     CPU_AVX512VBMI2 = 1u << 10,
     CPU_BMI2 = 1u << 11,
     CPU_AVX512VL = 1u << 13,
+    CPU_AVX512VBMI = 1u << 14,
     // pext and pdep in a few cycles: Intel's, and AMD's from Zen 3 (family
     // 19h) on; AMD's before (Excavator, Zen 1 and 2, Hygon's Dhyana) run them
     // in microcode, hundreds of cycles for masks of many runs.
@@ -103,7 +104,8 @@ TextScanner ChooseTextScanner(unsigned processorFeatures, unsigned osStates, boo
 // The P1 readers' pixel scanners, chosen the same way.
 enum PixelScanner {
     PIXELS_WORDS,
-    PIXELS_AVX2_PEXT,  // a block's pixel bits gathered by pext
+    PIXELS_AVX2_PEXT,    // a block's pixel bits gathered by pext
+    PIXELS_AVX512_PEXT,  // the same with AVX-512's masks, up to the end of the fill
 };
 
 struct PixelScannerNeeds {
@@ -113,6 +115,10 @@ struct PixelScannerNeeds {
 };
 
 inline constexpr PixelScannerNeeds kPixelScanners[] = {
+    {PIXELS_AVX512_PEXT,
+     kAvx2Needs | CPU_AVX512F | CPU_AVX512BW | CPU_AVX512VL | CPU_AVX512VBMI | CPU_BMI2 |
+         CPU_FAST_PEXT,
+     OS_XMM | OS_YMM | OS_ZMM},
     {PIXELS_AVX2_PEXT, kAvx2Needs | CPU_BMI2 | CPU_FAST_PEXT, OS_XMM | OS_YMM},
     {PIXELS_WORDS, 0, 0},
 };

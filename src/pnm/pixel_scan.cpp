@@ -41,14 +41,23 @@ uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* ro
     return bits.pixel;
 }
 
-// Only x86 builds have the AVX2 scanner.
+// Only x86 builds have the AVX2 and AVX-512 scanners.
 PixelScan PixelScanOf(machine::PixelScanner scanner) {
 #if defined(__i386__) || defined(__x86_64__)
+    if (scanner == machine::PIXELS_AVX512_PEXT) return TakePixelsAvx512Pext;
     if (scanner == machine::PIXELS_AVX2_PEXT) return TakePixelsAvx2Pext;
 #else
     static_cast<void>(scanner);
 #endif
     return TakePixelsByWords;
+}
+
+unsigned PixelReachOf(machine::PixelScanner scanner) {
+#if defined(__i386__) || defined(__x86_64__)
+    if (scanner == machine::PIXELS_AVX512_PEXT) return 1;
+#endif
+    static_cast<void>(scanner);
+    return kScanReach;
 }
 
 }  // namespace pixelscan

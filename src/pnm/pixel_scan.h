@@ -3,14 +3,16 @@
 // (other bytes, the end of a fill) is left where it stands for the
 // byte-by-byte reader.
 //
-// Two scanners: one on 32-bit words, which any processor runs, and one that
-// classifies a block of 32 or 64 bytes with AVX2 into pixel, white and blank
-// masks and gathers the white bits of the block's pixels with BMI2's pext.
-// Both keep the row as the byte-by-byte reader does: the row byte of the
+// Three scanners: one on 32-bit words, which any processor runs, and two that
+// classify a block of 32 or 64 bytes with AVX2 or AVX-512 into pixel, white
+// and other masks and gather the white bits of the block's pixels with BMI2's
+// pext (the AVX-512 one in pixel_scan_avx512.h, up to the end of the fill).
+// All keep the row as the byte-by-byte reader does: the row byte of the
 // pixels taken last holds their bits from bit 7 down and 0 below them.
 #ifndef K32PNM_PNM_PIXEL_SCAN_H
 #define K32PNM_PNM_PIXEL_SCAN_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -36,17 +38,22 @@ uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* ro
                            uint32_t width);
 uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                             uint32_t width);
+uint32_t TakePixelsAvx512Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                              uint32_t pixel, uint32_t width);
 
-// The bytes before `end` that each scanner needs for a step: nearer the end
-// the byte-by-byte reader goes on alone, not calling a scanner that could
-// take nothing.
+// The bytes before `end` that the words and AVX2 scanners need for a step:
+// nearer the end the byte-by-byte reader goes on alone, not calling a scanner
+// that could take nothing.
 constexpr unsigned kScanReach = 64;
 
-// The scanner's function (machine.h chooses the scanner).
+// The scanner's function (machine.h chooses the scanner), and the bytes
+// before `end` from which the reader calls it: the AVX-512 one reads its last
+// block with masked loads and takes pixels up to the end.
 PixelScan PixelScanOf(machine::PixelScanner scanner);
+unsigned PixelReachOf(machine::PixelScanner scanner);
 
-// Internal linkage, as in text_scan.h: the AVX2 file compiles these for its
-// processors.
+// Internal linkage, as in text_scan.h: the AVX2 and AVX-512 files compile
+// these for their processors.
 namespace {
 
 inline uint32_t LoadWord(const uint8_t* bytes) {
@@ -121,39 +128,44 @@ inline bool TakeEightSpacedPixels(const uint8_t* bytes, unsigned& byte) {
 
 #ifdef K32PNM_PIXELS_AVX2_PEXT
 // Bit i for byte sizeof(Mask) * 8 - 1 - i of a block, the first byte in the
-// highest place, 32 bytes a register: pixels, white pixels and blanks. With
-// the first byte highest, the gathered bits have the first pixel highest, as
-// a row byte wants it, and a word of them needs only its bytes swapped.
+// highest place: pixels, white pixels, and the other bytes, which are neither
+// pixel nor blank. With the first byte highest, the gathered bits have the
+// first pixel highest, as a row byte wants it, and a word of them needs only
+// its bytes swapped.
 template <typename Mask>
 struct PixelMasks {
-    Mask pixels, whites, blanks;
+    Mask pixels, whites, others;
 };
 
+// The AVX2 classes, 32 bytes a register, of whole blocks only.
 template <typename Mask>
-inline PixelMasks<Mask> ClassifyPixels(const uint8_t* block) {
-    // The one blank with each low four bits, and 0x80 where none has them.
-    const __m256i blankOf = _mm256_broadcastsi128_si256(_mm_setr_epi8(
-        ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
-    const __m256i backwards = _mm256_broadcastsi128_si256(
-        _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
-    PixelMasks<Mask> masks{0, 0, 0};
+struct Avx2Pixels {
+    static bool Reaches(size_t left) { return left >= sizeof(Mask) * 8; }
+    static PixelMasks<Mask> Classify(const uint8_t* block, size_t) {
+        // The one blank with each low four bits, and 0x80 where none has them.
+        const __m256i blankOf = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+            ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
+        const __m256i backwards = _mm256_broadcastsi128_si256(
+            _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
+        Mask pixels = 0, whites = 0, blanks = 0;
 #pragma GCC unroll 2
-    for (unsigned at = 0; at < sizeof(Mask) * 8; at += 32) {
-        const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
-        // The register's bytes last to first: each lane's backwards, then the lanes swapped.
-        const __m256i bytes =
-            _mm256_permute4x64_epi64(_mm256_shuffle_epi8(loaded, backwards), 0x4E);
-        const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
-        const __m256i pixel =
-            _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
-        const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
-        const unsigned place = sizeof(Mask) * 8 - 32 - at;
-        masks.pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << place;
-        masks.whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << place;
-        masks.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << place;
+        for (unsigned at = 0; at < sizeof(Mask) * 8; at += 32) {
+            const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+            // The register's bytes last to first: each lane's backwards, then the lanes swapped.
+            const __m256i bytes =
+                _mm256_permute4x64_epi64(_mm256_shuffle_epi8(loaded, backwards), 0x4E);
+            const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
+            const __m256i pixel =
+                _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
+            const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
+            const unsigned place = sizeof(Mask) * 8 - 32 - at;
+            pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << place;
+            whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << place;
+            blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << place;
+        }
+        return PixelMasks<Mask>{pixels, whites, static_cast<Mask>(~(pixels | blanks))};
     }
-    return masks;
-}
+};
 
 inline uint32_t Gather(uint32_t bits, uint32_t mask) { return _pext_u32(bits, mask); }
 inline uint32_t Deposit(uint32_t bits, uint32_t mask) { return _pdep_u32(bits, mask); }
@@ -188,24 +200,74 @@ inline unsigned Highest(uint64_t mask) { return 63 - static_cast<unsigned>(__bui
 inline uint32_t SwapBytes(uint32_t bits) { return __builtin_bswap32(bits); }
 inline uint64_t SwapBytes(uint64_t bits) { return __builtin_bswap64(bits); }
 
-// Blocks of sizeof(Mask) * 8 bytes. The white bits of a block's pixels,
-// first pixel highest, are appended below the `held` bits of `bits`, the
-// row's bits from row byte `stored` on; whenever they make a whole word it
-// goes to the row. A block that the text fills with pixels and blanks is left
-// by a fixed step, so that the next block's loads do not wait for its count;
-// a row's last pixels are cut from a block with pdep.
+// The row's bits from row byte `stored` on: the low `held` bits of `bits`,
+// the first highest, below a whole word; whenever they make one it goes to
+// the row.
 template <typename Mask>
+struct RowWords {
+    uint8_t* row;
+    uint32_t stored;
+    unsigned held;
+    Mask bits;  // only the low `held` bits count; whatever lies above them is shifted out
+
+    // `count` more bits, the first highest, in the low bits of `white`.
+    void Append(Mask white, unsigned count) {
+        constexpr unsigned kBits = sizeof(Mask) * 8;
+        if (held + count < kBits) {
+            bits = bits << count | white;
+            held += count;
+            return;
+        }
+        // `held` is below kBits; what does not fit is `white`'s low `rest` bits.
+        const unsigned rest = held + count - kBits;
+        const Mask word = bits << 1 << (kBits - 1 - held) | white >> rest;
+        held = rest;
+        const Mask swapped = SwapBytes(word);
+        std::memcpy(row + stored, &swapped, sizeof swapped);
+        stored += sizeof(Mask);
+        bits = white;
+    }
+
+    // The row bytes of the bits held, with 0 behind them.
+    void End() const {
+        if (held == 0) return;
+        const Mask swapped = SwapBytes(static_cast<Mask>(bits << (sizeof(Mask) * 8 - held)));
+        for (unsigned byte = 0; byte * 8 < held; ++byte)
+            row[stored + byte] = static_cast<uint8_t>(swapped >> (byte * 8));
+    }
+};
+
+// Blocks of sizeof(Mask) * 8 bytes, as far as the classifier reaches with
+// the bytes left before `end`; the white bits of a block's pixels, first
+// pixel highest, go to the row's words. Whole blocks that hold no more pixels
+// than the row has left are taken in a loop of their own while the text is
+// pixels and blanks, with no look at the row's end or the fill's. A block that
+// the text fills with pixels and blanks is left by a fixed step, so that the
+// next block's loads do not wait for its count; a row's last pixels are cut
+// from a block with pdep.
+template <typename Mask, typename Classifier>
 inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                 uint32_t pixel, uint32_t width) {
     constexpr unsigned kBytes = sizeof(Mask) * 8;
     const uint8_t* block = next;
-    uint32_t stored = pixel >> 3;
-    unsigned held = pixel & 7;
-    // Only the low `held` bits count; whatever lies above them is shifted out.
-    Mask bits = held != 0 ? static_cast<Mask>(row[stored] >> (8 - held)) : 0;
-    while (pixel != width && static_cast<size_t>(end - block) >= kBytes) {
-        const PixelMasks<Mask> masks = ClassifyPixels<Mask>(block);
-        const Mask others = ~(masks.pixels | masks.blanks);
+    const unsigned held = pixel & 7;
+    RowWords<Mask> words{row, pixel >> 3, held,
+                         held != 0 ? static_cast<Mask>(row[pixel >> 3] >> (8 - held)) : Mask{0}};
+    for (;;) {
+        const size_t plainBlocks = std::min(static_cast<size_t>(end - block) / kBytes,
+                                            static_cast<size_t>(width - pixel) / kBytes);
+        const uint8_t* const plainEnd = block + plainBlocks * kBytes;
+        while (block != plainEnd) {
+            const PixelMasks<Mask> masks = Classifier::Classify(block, kBytes);
+            if (masks.others != 0) break;
+            const unsigned count = Count(masks.pixels);
+            words.Append(Gather(masks.whites, masks.pixels), count);
+            pixel += count;
+            block += kBytes;
+        }
+        if (pixel == width || !Classifier::Reaches(static_cast<size_t>(end - block))) break;
+        const PixelMasks<Mask> masks = Classifier::Classify(block, static_cast<size_t>(end - block));
+        const Mask others = masks.others;
         // Up to the first other byte, the highest one.
         Mask taken = others != 0 ? masks.pixels & ~((Mask{2} << Highest(others)) - 1) : masks.pixels;
         unsigned count = Count(taken);
@@ -217,20 +279,7 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
             count = left;
             step = kBytes - Lowest(taken);
         }
-        const Mask white = Gather(masks.whites, taken);
-        if (held + count < kBytes) {
-            bits = bits << count | white;
-            held += count;
-        } else {
-            // `held` is below kBytes; what does not fit is `white`'s low `rest` bits.
-            const unsigned rest = held + count - kBytes;
-            const Mask word = bits << 1 << (kBytes - 1 - held) | white >> rest;
-            held = rest;
-            const Mask swapped = SwapBytes(word);
-            std::memcpy(row + stored, &swapped, sizeof swapped);
-            stored += kBytes / 8;
-            bits = white;
-        }
+        words.Append(Gather(masks.whites, taken), count);
         pixel += count;
         if (step != kBytes) {
             block += step;
@@ -238,11 +287,7 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
         }
         block += kBytes;
     }
-    if (held != 0) {
-        const Mask swapped = SwapBytes(static_cast<Mask>(bits << (kBytes - held)));
-        for (unsigned byte = 0; byte * 8 < held; ++byte)
-            row[stored + byte] = static_cast<uint8_t>(swapped >> (byte * 8));
-    }
+    words.End();
     next = block;
     return pixel;
 }

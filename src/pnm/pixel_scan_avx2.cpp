@@ -9,8 +9,8 @@ namespace pixelscan {
 
 uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                             uint32_t pixel, uint32_t width) {
-    return TakePixelBlocks<std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type>(
-        next, end, row, pixel, width);
+    typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type Mask;
+    return TakePixelBlocks<Mask, Avx2Pixels<Mask>>(next, end, row, pixel, width);
 }
 
 }  // namespace pixelscan

@@ -31,6 +31,7 @@ struct Chunk {
     textscan::ShortSampleScan takeShortSamples;
     unsigned sampleReach;  // bytes takeShortSamples needs before the end
     pixelscan::PixelScan takePixels;
+    unsigned pixelReach;   // bytes takePixels needs before the end
     BYTE levels[kShortValues];  // what the host receives for each short sample
     BYTE* bytes;                // the fills, in `text` behind the look-behind bytes
     BYTE text[textscan::kLookBehind + kChunkSize + 1];
@@ -95,9 +96,10 @@ bool FillBitRow(RasterRead& read) {
     BYTE* const row = read.row;
     const uint32_t width = static_cast<uint32_t>(read.width);
     const pixelscan::PixelScan takePixels = chunk.takePixels;
+    const size_t reach = chunk.pixelReach;
     uint32_t pixel = 0;
     for (;;) {
-        if (static_cast<size_t>(at.end - at.next) >= pixelscan::kScanReach)
+        if (static_cast<size_t>(at.end - at.next) >= reach)
             pixel = takePixels(at.next, at.end, row, pixel, width);
         if (pixel == width) break;
         if (!ToUnitStart(chunk, at)) return false;
@@ -213,7 +215,9 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
     if (format.samplesPerPixel == 0) {
-        chunk.takePixels = pixelscan::PixelScanOf(PixelScannerHere());
+        const machine::PixelScanner scanner = PixelScannerHere();
+        chunk.takePixels = pixelscan::PixelScanOf(scanner);
+        chunk.pixelReach = pixelscan::PixelReachOf(scanner);
     } else {
         const machine::TextScanner scanner = TextScannerHere(SamplesAreLevels(read));
         chunk.takeShortSamples = textscan::ShortSampleScanOf(scanner);

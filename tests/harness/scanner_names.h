@@ -16,7 +16,12 @@ inline const char* ScannerName(machine::TextScanner scanner) {
 }
 
 inline const char* PixelScannerName(machine::PixelScanner scanner) {
-    return scanner == machine::PIXELS_AVX2_PEXT ? "AVX2 and pext" : "words";
+    switch (scanner) {
+    case machine::PIXELS_WORDS: return "words";
+    case machine::PIXELS_AVX2_PEXT: return "AVX2 and pext";
+    case machine::PIXELS_AVX512_PEXT: return "AVX-512 and pext";
+    }
+    return "unknown";
 }
 
 #endif

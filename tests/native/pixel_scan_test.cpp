@@ -2,10 +2,12 @@
 // reads: scans, and one pixel by the rules wherever a scan stops, into a row
 // buffer that holds the row before (the reader does not clear it). Every byte
 // value at every position of two blocks, in netpbm's layout and the module's,
-// and random texts; the AVX2 scanner at both block widths where the processor
-// has AVX2 and BMI2.
+// and random texts, and texts that end at every byte of two blocks; the AVX2
+// and AVX-512 scanners at both block widths where the processor has their
+// instructions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,8 +18,11 @@
 
 namespace {
 
+// kReach: the bytes of a block, or as many as the scanner reads for a step;
+// kToTheEnd: whether it takes the pixels up to the end of the text.
 struct WordsScanner {
     static constexpr unsigned kReach = 17;
+    static constexpr bool kToTheEnd = false;
     static bool Runs() { return true; }
     static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                          uint32_t width) {
@@ -28,6 +33,7 @@ struct WordsScanner {
 template <typename Mask>
 struct Avx2PextScanner {
     static constexpr unsigned kReach = sizeof(Mask) * 8;
+    static constexpr bool kToTheEnd = false;
     static bool Runs() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"); }
     static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                          uint32_t width) {
@@ -35,7 +41,22 @@ struct Avx2PextScanner {
     }
 };
 
-typedef testing::Types<WordsScanner, Avx2PextScanner<uint32_t>, Avx2PextScanner<uint64_t>>
+template <typename Mask>
+struct Avx512PextScanner {
+    static constexpr unsigned kReach = sizeof(Mask) * 8;
+    static constexpr bool kToTheEnd = true;
+    static bool Runs() {
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
+    }
+    static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
+                         uint32_t width) {
+        return pixelscanners::TakeAvx512Pext<Mask>(next, end, row, pixel, width);
+    }
+};
+
+typedef testing::Types<WordsScanner, Avx2PextScanner<uint32_t>, Avx2PextScanner<uint64_t>,
+                       Avx512PextScanner<uint32_t>, Avx512PextScanner<uint64_t>>
     PixelScanners;
 
 template <typename S>
@@ -55,9 +76,10 @@ struct Read {
 
 template <typename S>
 Read ReadLikeTheReader(const std::string& text, uint32_t width, size_t rows) {
-    // The chunk's stop byte behind the text.
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    bytes.push_back(0);
+    // The chunk's stop byte behind the text, and nothing behind it, so that
+    // AddressSanitizer sees a read past it.
+    std::vector<uint8_t> bytes(text.size() + 1, 0);
+    std::copy(text.begin(), text.end(), bytes.begin());
     const uint8_t* next = bytes.data();
     const uint8_t* const end = bytes.data() + text.size();
     Read read{{true, {}}, 0};
@@ -129,6 +151,33 @@ TYPED_TEST(PixelScanner, TakesBothLayouts) {
         ASSERT_TRUE(read.decoded.complete);
         EXPECT_EQ(read.decoded.rows, reference::DecodePixels(text, 400, 10).rows);
         EXPECT_GT(read.scanned, 3600u) << (spaced ? "spaced" : "netpbm");
+    }
+}
+
+// The text ends at every byte of two blocks and a little more: after a pixel,
+// after a blank, and cut short of the raster. A scanner that takes pixels up
+// to the end leaves none of them to the byte-by-byte steps.
+TYPED_TEST(PixelScanner, TextsEndingAtEveryByte) {
+    for (bool spaced : {false, true}) {
+        const std::string base = Pixels(400, spaced);
+        for (size_t length = 1; length < 2 * TypeParam::kReach + 8; ++length) {
+            const std::string text = base.substr(0, length);
+            const uint32_t pixels = static_cast<uint32_t>(
+                std::count(text.begin(), text.end(), '0') + std::count(text.begin(), text.end(), '1'));
+            const std::string name = std::string(spaced ? "spaced" : "netpbm") + ", " +
+                                     std::to_string(length) + " bytes";
+            if (pixels == 0) continue;
+            ExpectTheRules<TypeParam>(text, pixels, 1, name);
+            const Read read = ReadLikeTheReader<TypeParam>(text, pixels, 1);
+            if (TypeParam::kToTheEnd) {
+                EXPECT_EQ(read.scanned, pixels) << name;
+            }
+            // A row that the text leaves three pixels short, and two rows
+            // that end before the text's blanks.
+            ExpectTheRules<TypeParam>(text, pixels + 3, 1, name + ", 3 pixels short");
+            ExpectTheRules<TypeParam>(text + "\n\t ", (pixels + 1) / 2, 2, name + " and blanks");
+            if (testing::Test::HasFailure()) return;
+        }
     }
 }
 

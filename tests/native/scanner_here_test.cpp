@@ -33,6 +33,9 @@ TEST_F(ScannerHere, FollowsThisProcessor) {
     const bool avx512 = avx2 && __builtin_cpu_supports("avx512bw") &&
                         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
                         __builtin_cpu_supports("bmi2");
+    const bool avx512Pixels = avx2 && __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512vl") &&
+                              __builtin_cpu_supports("avx512vbmi");
     // pext in microcode on AMD before family 19h.
     const bool fastPext = __builtin_cpu_supports("bmi2") &&
                           (__builtin_cpu_is("intel") ||
@@ -40,7 +43,7 @@ TEST_F(ScannerHere, FollowsThisProcessor) {
                             !__builtin_cpu_is("amdfam17h")));
 #else
     const bool sse2 = false, sse3 = false, ssse3 = false, avx2 = false, avx512 = false,
-               fastPext = false;
+               avx512Pixels = false, fastPext = false;
 #endif
     const TextScanner levels = AsTheModule(true);
     const TextScanner others = AsTheModule(false);
@@ -59,7 +62,12 @@ TEST_F(ScannerHere, FollowsThisProcessor) {
                                    : sse2 && sse3 && ssse3 ? SCAN_SSSE3_LEVELS
                                                             : wantOthers;
     EXPECT_EQ(levels, wantLevels) << "have " << ScannerName(levels) << ", want " << ScannerName(wantLevels);
-    EXPECT_EQ(pixels, avx2 && fastPext ? PIXELS_AVX2_PEXT : PIXELS_WORDS);
+    const PixelScanner wantPixels = !fastPext      ? PIXELS_WORDS
+                                    : avx512Pixels ? PIXELS_AVX512_PEXT
+                                    : avx2         ? PIXELS_AVX2_PEXT
+                                                   : PIXELS_WORDS;
+    EXPECT_EQ(pixels, wantPixels) << "have " << PixelScannerName(pixels) << ", want "
+                                  << PixelScannerName(wantPixels);
 }
 
 TEST_F(ScannerHere, WordsWhereTheSystemSaysNo) {
