@@ -17,6 +17,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "pnm/bmi2_bits.h"
 #include "pnm/byte_classes.h"
 #include "pnm/machine.h"
 
@@ -167,29 +168,8 @@ struct Avx2Pixels {
     }
 };
 
-inline uint32_t Gather(uint32_t bits, uint32_t mask) { return _pext_u32(bits, mask); }
-inline uint32_t Deposit(uint32_t bits, uint32_t mask) { return _pdep_u32(bits, mask); }
-#if defined(__x86_64__)
-inline uint64_t Gather(uint64_t bits, uint64_t mask) { return _pext_u64(bits, mask); }
-inline uint64_t Deposit(uint64_t bits, uint64_t mask) { return _pdep_u64(bits, mask); }
-#else
-// A 32-bit build has pext and pdep of 32 bits: each half on its own.
-inline uint64_t Gather(uint64_t bits, uint64_t mask) {
-    const uint32_t lowMask = static_cast<uint32_t>(mask);
-    return _pext_u32(static_cast<uint32_t>(bits), lowMask) |
-           static_cast<uint64_t>(
-               _pext_u32(static_cast<uint32_t>(bits >> 32), static_cast<uint32_t>(mask >> 32)))
-               << __builtin_popcount(lowMask);
-}
-inline uint64_t Deposit(uint64_t bits, uint64_t mask) {
-    const uint32_t lowMask = static_cast<uint32_t>(mask);
-    return _pdep_u32(static_cast<uint32_t>(bits), lowMask) |
-           static_cast<uint64_t>(
-               _pdep_u32(static_cast<uint32_t>(bits >> __builtin_popcount(lowMask)),
-                         static_cast<uint32_t>(mask >> 32)))
-               << 32;
-}
-#endif
+using pnm::Deposit;
+using pnm::Gather;
 
 inline unsigned Count(uint32_t mask) { return static_cast<unsigned>(__builtin_popcount(mask)); }
 inline unsigned Count(uint64_t mask) { return static_cast<unsigned>(__builtin_popcountll(mask)); }

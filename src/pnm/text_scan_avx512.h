@@ -11,6 +11,7 @@
 #ifndef K32PNM_PNM_TEXT_SCAN_AVX512_H
 #define K32PNM_PNM_TEXT_SCAN_AVX512_H
 
+#include "pnm/bmi2_bits.h"
 #include "pnm/text_scan.h"
 
 #ifdef K32PNM_AVX512_LEVELS
@@ -51,19 +52,7 @@ struct Avx512Lanes64 {
         _mm512_mask_storeu_epi8(out, LowBits(count), _mm512_maskz_compress_epi8(lasts, levels));
     }
     static Mask LowBits(unsigned count) { return count >= 64 ? ~Mask{0} : (Mask{1} << count) - 1; }
-    // The 32-bit build, which has no 64-bit deposit, runs this width in its
-    // tests alone.
-    static Mask Deposit(Mask bits, Mask mask) {
-#if defined(__x86_64__)
-        return _pdep_u64(bits, mask);
-#else
-        const uint32_t low = static_cast<uint32_t>(mask);
-        return _pdep_u32(static_cast<uint32_t>(bits), low) |
-               Mask{_pdep_u32(static_cast<uint32_t>(bits >> __builtin_popcount(low)),
-                              static_cast<uint32_t>(mask >> 32))}
-                   << 32;
-#endif
-    }
+    static Mask Deposit(Mask bits, Mask mask) { return pnm::Deposit(bits, mask); }
     static unsigned Count(Mask bits) { return static_cast<unsigned>(__builtin_popcountll(bits)); }
 };
 
@@ -104,7 +93,7 @@ struct Avx512Lanes32 {
                                 _mm256_maskz_compress_epi8(lasts, levels));
     }
     static Mask LowBits(unsigned count) { return _bzhi_u32(~0u, count); }
-    static Mask Deposit(Mask bits, Mask mask) { return _pdep_u32(bits, mask); }
+    static Mask Deposit(Mask bits, Mask mask) { return pnm::Deposit(bits, mask); }
     static unsigned Count(Mask bits) { return static_cast<unsigned>(__builtin_popcount(bits)); }
 };
 
