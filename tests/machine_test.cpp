@@ -81,10 +81,9 @@ const Processor kProcessors[] = {
     // The AVX-512 levels scanner cuts a row's last samples with BMI2's pdep.
     {"Zen 5's AVX-512 without the BMI2 bit", {0xFFFA3203, 0x178BFBFD, 0xF1BF06AB, 0x00405FC6, 0xB00F21, kAmd},
      LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS(PIXELS_WORDS, PIXELS_WORDS)},
-    // The AVX-512 pixel scanner puts a block's bytes last to first with VBMI's
-    // byte permute, which the levels scanner does without.
+    // Both AVX-512 scanners look bytes up with VBMI's byte permute.
     {"Zen 5's AVX-512 without the VBMI bit", {0xFFFA3203, 0x178BFBFD, 0xF1BF07AB, 0x00405FC4, 0xB00F21, kAmd},
-     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX512_LEVELS), SCAN_SSE2,
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2,
      PIXELS(PIXELS_AVX2_PEXT, PIXELS_AVX2_PEXT)},
     // The AVX2 file may use SSE4.2 and POPCNT: no AVX2 scanner without them.
     {"AVX2 bit without POPCNT", {0x1F3AE3BF, 0xBFEBFBFF, 0x000027AB, 0, 0x306C3, kIntel},

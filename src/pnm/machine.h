@@ -85,13 +85,14 @@ struct ScannerNeeds {
 // Best first: the first row whose needs are met runs. A wider scanner goes in
 // above the rows it beats; the words scanner needs nothing and comes last.
 // The files' compiler options decide the needs: -mavx2 allows SSE4.2 and
-// POPCNT too, -mavx512bw -mavx512vl -mavx512vbmi2 all of AVX2's besides, and
+// POPCNT too, -mavx512bw -mavx512vl -mavx512vbmi(2) all of AVX2's besides, and
 // -mbmi2 BMI2.
 inline constexpr unsigned kAvx2Needs =
     CPU_SSE2 | CPU_SSE3 | CPU_SSSE3 | CPU_SSE41 | CPU_SSE42 | CPU_POPCNT | CPU_AVX | CPU_AVX2;
 inline constexpr ScannerNeeds kTextScanners[] = {
     {SCAN_AVX512_LEVELS,
-     kAvx2Needs | CPU_AVX512F | CPU_AVX512BW | CPU_AVX512VL | CPU_AVX512VBMI2 | CPU_BMI2,
+     kAvx2Needs | CPU_AVX512F | CPU_AVX512BW | CPU_AVX512VL | CPU_AVX512VBMI | CPU_AVX512VBMI2 |
+         CPU_BMI2,
      OS_XMM | OS_YMM | OS_ZMM, true},
     {SCAN_AVX2_LEVELS, kAvx2Needs, OS_XMM | OS_YMM, true},
     {SCAN_SSSE3_LEVELS, CPU_SSE2 | CPU_SSE3 | CPU_SSSE3, OS_XMM, true},

@@ -41,7 +41,8 @@
 #define K32PNM_AVX2_LEVELS 1
 #include <immintrin.h>
 #endif
-#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__AVX512VL__)
+#if defined(__AVX512BW__) && defined(__AVX512VL__) && defined(__AVX512VBMI__) && \
+    defined(__AVX512VBMI2__) && defined(__BMI2__)
 #define K32PNM_AVX512_LEVELS 1
 #endif
 

@@ -8,8 +8,7 @@ namespace textscan {
 
 uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                uint32_t k, uint32_t count, const uint8_t*) {
-    typedef std::conditional<sizeof(ScanMask) == 8, Avx512Lanes64, Avx512Lanes32>::type Lanes;
-    return TakeShortLevelsByLanes<Lanes>(next, end, row, k, count);
+    return TakeShortLevelsByLanes(next, end, row, k, count);
 }
 
 }  // namespace textscan

@@ -1,17 +1,22 @@
-// The levels scanner with AVX-512: a block in one register (64 bytes, 32 in
-// the 32-bit build, whose masks are 32 bits), a fixed stride apart as in
-// text_scan.h, and a block's levels packed in one step by the mask of last
-// digits (VBMI2's byte compress).
+// The levels scanner with AVX-512: a block in one 64-byte register with a
+// 64-bit mask per class, in the 64-bit and the 32-bit build alike, a fixed
+// stride apart as in text_scan.h, and a block's levels packed in one step by
+// the mask of last digits (VBMI2's byte compress).
 //
 // The classes stay in the registers' bytes, as bit 7 of each: compares into
 // mask registers go through one unit of the processor, which the other work
 // of a block would keep waiting, while byte additions, shuffles and
 // three-input logic spread over all of them. Only two masks are made per
 // block: the last digits and the bytes that stop the scan.
+//
+// A 32-bit build has no 64-bit general registers: there the loop keeps its
+// masks in the mask registers, counts them a half at a time, and moves them
+// through memory only where a scan ends.
 #ifndef K32PNM_PNM_TEXT_SCAN_AVX512_H
 #define K32PNM_PNM_TEXT_SCAN_AVX512_H
 
 #include "pnm/bmi2_bits.h"
+#include "pnm/byte_classes.h"
 #include "pnm/text_scan.h"
 
 #ifdef K32PNM_AVX512_LEVELS
@@ -19,97 +24,61 @@ namespace textscan {
 
 namespace {
 
-struct Avx512Lanes64 {
-    typedef __m512i Lanes;
-    typedef __mmask64 Bits;
-    typedef uint64_t Mask;
-    static Lanes Load(const uint8_t* bytes) { return _mm512_loadu_si512(bytes); }
-    // Bytes where `bits` is set, 0 elsewhere; the others are not read.
-    static Lanes LoadSome(Bits bits, const uint8_t* bytes) {
-        return _mm512_maskz_loadu_epi8(bits, bytes);
-    }
-    static Lanes Set(char byte) { return _mm512_set1_epi8(byte); }
-    static Lanes Table(__m128i table) { return _mm512_maskz_broadcast_i32x4(~__mmask16{0}, table); }
-    static Lanes Sub(Lanes a, Lanes b) { return _mm512_sub_epi8(a, b); }
-    static Lanes Add(Lanes a, Lanes b) { return _mm512_add_epi8(a, b); }
-    static Lanes AddsU(Lanes a, Lanes b) { return _mm512_adds_epu8(a, b); }
-    static Lanes SubsI(Lanes a, Lanes b) { return _mm512_subs_epi8(a, b); }
-    static Lanes Xor(Lanes a, Lanes b) { return _mm512_xor_si512(a, b); }
-    static Lanes Shuffle(Lanes table, Lanes index) { return _mm512_shuffle_epi8(table, index); }
-    template <int kFunction>
-    static Lanes Logic(Lanes a, Lanes b, Lanes c) {
-        return _mm512_ternarylogic_epi32(a, b, c, kFunction);
-    }
-    static Bits HighBits(Lanes lanes) { return _mm512_movepi8_mask(lanes); }
-    static bool NoneSet(Bits bits) { return _kortestz_mask64_u8(bits, bits) != 0; }
-    static void Store(uint8_t* bytes, Lanes lanes) { _mm512_storeu_si512(bytes, lanes); }
-    // At most 32 samples: the lower half of the packed levels holds them all.
-    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
-        _mm512_mask_storeu_epi8(out, 0xFFFFFFFFu, _mm512_maskz_compress_epi8(lasts, levels));
-    }
-    // The first `count` packed levels alone.
-    static void StoreSomePacked(uint8_t* out, Bits lasts, Lanes levels, unsigned count) {
-        _mm512_mask_storeu_epi8(out, LowBits(count), _mm512_maskz_compress_epi8(lasts, levels));
-    }
-    static Mask LowBits(unsigned count) { return count >= 64 ? ~Mask{0} : (Mask{1} << count) - 1; }
-    static Mask Deposit(Mask bits, Mask mask) { return pnm::Deposit(bits, mask); }
-    static unsigned Count(Mask bits) { return static_cast<unsigned>(__builtin_popcountll(bits)); }
+typedef __mmask64 LaneBits;
+
+inline unsigned CountLanes(LaneBits bits) {
+#if defined(__x86_64__)
+    return static_cast<unsigned>(__builtin_popcountll(_cvtmask64_u64(bits)));
+#else
+    return static_cast<unsigned>(
+        __builtin_popcount(_cvtmask32_u32(static_cast<__mmask32>(bits))) +
+        __builtin_popcount(_cvtmask32_u32(static_cast<__mmask32>(_kshiftri_mask64(bits, 32)))));
+#endif
+}
+
+inline uint64_t MaskOfLanes(LaneBits bits) {
+#if defined(__x86_64__)
+    return _cvtmask64_u64(bits);
+#else
+    // Through memory, in two halves: the compiler's own way takes the
+    // register pair apart inside the loop.
+    LaneBits kept;
+    _store_mask64(&kept, bits);
+    uint32_t halves[2];
+    std::memcpy(halves, &kept, sizeof halves);
+    return halves[0] | static_cast<uint64_t>(halves[1]) << 32;
+#endif
+}
+
+inline uint64_t LowLanes(unsigned count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
+
+// Here and below the masked forms of intrinsics, whose unmasked ones GCC 12
+// warns about.
+inline __m512i ByteTable(__m128i sixteen) {
+    return _mm512_maskz_broadcast_i32x4(~__mmask16{0}, sixteen);
+}
+
+// Bit 7 set for the bytes of "?" and below that are neither digit nor blank;
+// every byte above "?" is looked up as "?".
+struct OthersTable {
+    alignas(64) uint8_t of[64];
 };
 
-struct Avx512Lanes32 {
-    typedef __m256i Lanes;
-    typedef __mmask32 Bits;
-    typedef uint32_t Mask;
-    static Lanes Load(const uint8_t* bytes) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    }
-    static Lanes LoadSome(Bits bits, const uint8_t* bytes) {
-        return _mm256_maskz_loadu_epi8(bits, bytes);
-    }
-    static Lanes Set(char byte) { return _mm256_set1_epi8(byte); }
-    static Lanes Table(__m128i table) { return _mm256_broadcastsi128_si256(table); }
-    static Lanes Sub(Lanes a, Lanes b) { return _mm256_sub_epi8(a, b); }
-    static Lanes Add(Lanes a, Lanes b) { return _mm256_add_epi8(a, b); }
-    static Lanes AddsU(Lanes a, Lanes b) { return _mm256_adds_epu8(a, b); }
-    static Lanes SubsI(Lanes a, Lanes b) { return _mm256_subs_epi8(a, b); }
-    static Lanes Xor(Lanes a, Lanes b) { return _mm256_xor_si256(a, b); }
-    static Lanes Shuffle(Lanes table, Lanes index) { return _mm256_shuffle_epi8(table, index); }
-    template <int kFunction>
-    static Lanes Logic(Lanes a, Lanes b, Lanes c) {
-        return _mm256_ternarylogic_epi32(a, b, c, kFunction);
-    }
-    static Bits HighBits(Lanes lanes) { return _mm256_movepi8_mask(lanes); }
-    static bool NoneSet(Bits bits) { return _kortestz_mask32_u8(bits, bits) != 0; }
-    static void Store(uint8_t* bytes, Lanes lanes) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), lanes);
-    }
-    // At most 16 samples.
-    static void StorePacked(uint8_t* out, Bits lasts, Lanes levels) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm256_castsi256_si128(_mm256_maskz_compress_epi8(lasts, levels)));
-    }
-    static void StoreSomePacked(uint8_t* out, Bits lasts, Lanes levels, unsigned count) {
-        _mm256_mask_storeu_epi8(out, _bzhi_u32(~0u, count),
-                                _mm256_maskz_compress_epi8(lasts, levels));
-    }
-    static Mask LowBits(unsigned count) { return _bzhi_u32(~0u, count); }
-    static Mask Deposit(Mask bits, Mask mask) { return pnm::Deposit(bits, mask); }
-    static unsigned Count(Mask bits) { return static_cast<unsigned>(__builtin_popcount(bits)); }
-};
+constexpr OthersTable MakeOthersTable() {
+    OthersTable table{};
+    for (unsigned byte = 0; byte < 64; ++byte)
+        table.of[byte] = pnm::kByteClass.of[byte] == pnm::BYTE_OTHER ? 0x80 : 0;
+    return table;
+}
+
+constexpr OthersTable kOthers = MakeOthersTable();
 
 // Three-input logic by truth table: bit (a << 2 | b << 1 | c) of the function
 // is the result for those inputs.
 constexpr int kAOrBAndC = 0xF8;
 constexpr int kAnyOfThree = 0xFE;
-constexpr int kNeitherAOrB = 0x03;
-constexpr int kAAndBOrNotC = 0xD5;
-
-// A byte minus "0", plus 0x76 with saturation: bit 7 is clear for the digits
-// alone.
-template <typename V>
-inline typename V::Lanes NotDigits(typename V::Lanes bytes) {
-    return V::AddsU(V::Sub(bytes, V::Set('0')), V::Set(0x76));
-}
+constexpr int kAOrNotB = 0xF3;   // whatever c
+constexpr int kBAndNotA = 0x0C;  // whatever c
 
 // A byte minus "0" as signed bytes with saturation, in one step: a digit's
 // value, negative (bit 7 set) below "0" and from 0x80 on, but 10 to 79 for the
@@ -117,16 +86,11 @@ inline typename V::Lanes NotDigits(typename V::Lanes bytes) {
 // decide, such a byte stops the scan before they are used; only the byte
 // before the first block is not looked at that way, and the loop does not
 // start behind one.
-template <typename V>
-inline typename V::Lanes RoughUnits(typename V::Lanes bytes) {
-    return V::SubsI(bytes, V::Set('0'));
-}
+inline __m512i RoughUnits(__m512i bytes) { return _mm512_subs_epi8(bytes, _mm512_set1_epi8('0')); }
 
-// Bit 7 is clear for the blanks alone: the shuffle gives a blank's own byte
-// back, and anything not 0 saturates into bit 7.
-template <typename V>
-inline typename V::Lanes NotBlanks(typename V::Lanes bytes, typename V::Lanes blankOf) {
-    return V::AddsU(V::Xor(V::Shuffle(blankOf, bytes), bytes), V::Set(0x7F));
+inline __m512i Others(__m512i bytes, __m512i others) {
+    const __m512i index = _mm512_min_epu8(bytes, _mm512_set1_epi8(0x3F));
+    return _mm512_maskz_permutexvar_epi8(~LaneBits{0}, index, others);
 }
 
 // TakeShortSamples for the levels with AVX-512: the same samples, the same
@@ -137,94 +101,108 @@ inline typename V::Lanes NotBlanks(typename V::Lanes bytes, typename V::Lanes bl
 // of the next block, and the first byte of all is looked at before the loop.
 // When a block sees one, the samples before it are taken and the scan ends;
 // where that byte is the next block's first, that block would have taken
-// nothing and ended it. The last block of the fill is read with masked loads
-// that give 0 behind its end, a byte that stops.
-template <typename V>
+// nothing and ended it. A lane's classes may be wrong from the first lane
+// that stops on: none of them is used. The last block of the fill is read
+// with masked loads that give 0 behind its end, a byte that stops.
 inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                        uint32_t k, uint32_t count) {
-    typedef typename V::Lanes Lanes;
-    typedef typename V::Mask Mask;
-    constexpr unsigned kBytes = kBlockBytes<Mask>;
+    constexpr unsigned kBytes = 64;
+    constexpr unsigned kMostSamples = kBytes / 2;
     // Counts that shrink, with the ends they count to, rather than
     // pointers that grow, so that the 32-bit build keeps them in registers.
     size_t left = static_cast<size_t>(end - next);  // bytes from the block on
     size_t room = count - k;                         // samples the row has room for
     uint8_t* const rowEnd = row + count;
-    const uint8_t* after = next;  // behind the last taken sample's ending blank
     // Behind the byte before `next`, which is no digit, a first byte that is
     // no blank either stops the scan at once; so does a byte before it that
     // rough units would take for a digit.
     if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
         (next[-1] >= '0' && next[-1] < 0x80))
         return k;
-    const Lanes highBit = V::Set(static_cast<char>(0x80));
-    const Lanes blankOf = V::Table(Ssse3Lanes::BlankOf());
-    const Lanes tenTimes = V::Table(Ssse3Lanes::TenTimes());
-    const Lanes hundredTimes = V::Table(Ssse3Lanes::HundredTimes());
+    // The block of the last taken sample, and the last digits taken there.
+    const uint8_t* takenBlock = nullptr;
+    LaneBits takenLasts = 0;
+    const __m512i highBit = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i others = _mm512_load_si512(kOthers.of);
+    const __m512i tenTimes = ByteTable(Ssse3Lanes::TenTimes());
+    const __m512i hundredTimes = ByteTable(Ssse3Lanes::HundredTimes());
     for (;;) {
         const uint8_t* const block = end - left;
         const bool whole = left > kBytes;  // the byte ahead of the last lane is in the fill
-        Lanes bytes, ahead, before, twoBefore;
+        __m512i bytes, ahead, before, twoBefore;
         if (whole) {
-            bytes = V::Load(block);
-            ahead = V::Load(block + 1);
-            before = V::Load(block - 1);
-            twoBefore = V::Load(block - 2);
+            bytes = _mm512_loadu_si512(block);
+            ahead = _mm512_loadu_si512(block + 1);
+            before = _mm512_loadu_si512(block - 1);
+            twoBefore = _mm512_loadu_si512(block - 2);
         } else {
-            const unsigned lanes = static_cast<unsigned>(left);
-            bytes = V::LoadSome(V::LowBits(lanes), block);
-            ahead = V::LoadSome(V::LowBits(lanes - 1), block + 1);
-            before = V::LoadSome(V::LowBits(lanes + 1), block - 1);
-            twoBefore = V::LoadSome(V::LowBits(lanes + 2), block - 2);
+            // One count's mask shifted, not four counts, which the
+            // compiler would keep apart through the whole loop.
+            const uint64_t lanes = LowLanes(static_cast<unsigned>(left));
+            bytes = _mm512_maskz_loadu_epi8(lanes, block);
+            ahead = _mm512_maskz_loadu_epi8(lanes >> 1, block + 1);
+            before = _mm512_maskz_loadu_epi8(lanes << 1 | 1, block - 1);
+            twoBefore = _mm512_maskz_loadu_epi8(lanes << 2 | 3, block - 2);
         }
-        const Lanes units = RoughUnits<V>(bytes);
-        const Lanes unitsBefore = RoughUnits<V>(before);
-        const Lanes unitsTwoBefore = RoughUnits<V>(twoBefore);
-        const Lanes notDigitAhead = NotDigits<V>(ahead);
-        const Lanes notBlankAhead = NotBlanks<V>(ahead, blankOf);
+        const __m512i units = RoughUnits(bytes);
+        const __m512i unitsBefore = RoughUnits(before);
+        const __m512i unitsTwoBefore = RoughUnits(twoBefore);
+        // Bit 7 clear for a digit ahead, but also for ":" to 0x7F, which are
+        // others as well.
+        const __m512i unitsAhead = RoughUnits(ahead);
+        const __m512i otherAhead = Others(ahead, others);
         // A hundreds digit counts only with a tens digit behind it; bit 7 of
         // the index is set unless both are digits.
-        const Lanes hundredsIndex =
-            V::template Logic<kAOrBAndC>(unitsTwoBefore, unitsBefore, highBit);
-        const Lanes values =
-            V::AddsU(V::Add(units, V::Shuffle(tenTimes, unitsBefore)),
-                     V::Shuffle(hundredTimes, hundredsIndex));
+        const __m512i hundredsIndex =
+            _mm512_ternarylogic_epi32(unitsTwoBefore, unitsBefore, highBit, kAOrBAndC);
+        const __m512i values =
+            _mm512_adds_epu8(_mm512_add_epi8(units, _mm512_shuffle_epi8(tenTimes, unitsBefore)),
+                             _mm512_shuffle_epi8(hundredTimes, hundredsIndex));
         // The byte ahead stops the scan when it is neither digit nor blank,
         // or a digit behind three digits.
-        const Lanes shortRun = V::template Logic<kAnyOfThree>(notDigitAhead, units, hundredsIndex);
-        const Lanes stops =
-            V::template Logic<kAAndBOrNotC>(notDigitAhead, notBlankAhead, shortRun);
-        const Lanes lasts = V::template Logic<kNeitherAOrB>(units, notBlankAhead, highBit);
-        const typename V::Bits stopBits = V::HighBits(stops);
-        const typename V::Bits lastBits = V::HighBits(lasts);
-        Mask taking = static_cast<Mask>(lastBits);
+        const __m512i shortRun =
+            _mm512_ternarylogic_epi32(unitsAhead, units, hundredsIndex, kAnyOfThree);
+        const __m512i stops = _mm512_ternarylogic_epi32(otherAhead, shortRun, shortRun, kAOrNotB);
+        // A digit with no digit ahead: a blank, or a byte that stops there.
+        const __m512i lasts = _mm512_ternarylogic_epi32(units, unitsAhead, unitsAhead, kBAndNotA);
+        const LaneBits stopBits = _mm512_movepi8_mask(stops);
+        const LaneBits lastBits = _mm512_movepi8_mask(lasts);
         // A block holds at most one sample per two bytes: with room for that
         // many, the row's end needs no look.
-        if (V::NoneSet(stopBits) && room >= kMaxSamples<Mask>) {
-            V::StorePacked(rowEnd - room, lastBits, values);
-            room -= V::Count(taking);
-            if (taking != 0) after = block + HighestBit(taking) + 2;
+        if (room >= kMostSamples && _kortestz_mask64_u8(stopBits, stopBits)) {
+            // The lower half, where the packed levels all lie, by a mask of
+            // words that the 32-bit build has in a general register.
+            _mm512_mask_storeu_epi64(rowEnd - room, 0x0F,
+                                     _mm512_maskz_compress_epi8(lastBits, values));
+            room -= CountLanes(lastBits);
+            if (__builtin_expect(!_kortestz_mask64_u8(lastBits, lastBits), 1)) {
+                takenBlock = block;
+                _store_mask64(&takenLasts, lastBits);
+            }
             left -= kBytes;
             continue;
         }
-        const Mask stop = static_cast<Mask>(stopBits);
+        const uint64_t stop = MaskOfLanes(stopBits);
+        uint64_t taking = MaskOfLanes(lastBits);
         // Last digits before the first byte ahead that stops (their blank
         // comes before it), and no more than the row has room for.
         if (stop != 0) taking &= (stop & (0 - stop)) - 1;
-        unsigned taken = V::Count(taking);
+        unsigned taken = static_cast<unsigned>(__builtin_popcountll(taking));
         if (taken > room) {
             taken = static_cast<unsigned>(room);
-            taking = V::Deposit(V::LowBits(taken), taking);
+            taking = pnm::Deposit(LowLanes(taken), taking);
         }
         if (taking != 0) {
-            V::StoreSomePacked(rowEnd - room, static_cast<typename V::Bits>(taking), values, taken);
+            _mm512_mask_storeu_epi8(rowEnd - room, LowLanes(taken),
+                                    _mm512_maskz_compress_epi8(taking, values));
             room -= taken;
-            after = block + HighestBit(taking) + 2;
+            takenBlock = block;
+            takenLasts = taking;
         }
         if (stop != 0 || room == 0) break;
         left -= kBytes;
     }
-    next = after;
+    if (takenBlock != nullptr) next = takenBlock + HighestBit(MaskOfLanes(takenLasts)) + 2;
     return count - static_cast<uint32_t>(room);
 }
 

@@ -1,20 +1,15 @@
-// The AVX-512 scanner's instances, alone compiled for AVX-512 (tests/CMakeLists.txt).
-// Its loop keeps the classes in its registers, so it has no Classify.
+// The AVX-512 scanner, alone compiled for AVX-512 (tests/CMakeLists.txt). Its
+// loop keeps the classes in its registers, so it has no Classify; it takes
+// 64-byte blocks in the 32-bit build too.
 #include "pnm/text_scan_avx512.h"
 #include "simd_scanners.h"
 
 namespace simdscanners {
 
 template <>
-uint32_t Take<AVX512_LEVELS, uint32_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                                       uint32_t k, uint32_t count, const uint8_t*) {
-    return textscan::TakeShortLevelsByLanes<textscan::Avx512Lanes32>(next, end, row, k, count);
-}
-
-template <>
 uint32_t Take<AVX512_LEVELS, uint64_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                        uint32_t k, uint32_t count, const uint8_t*) {
-    return textscan::TakeShortLevelsByLanes<textscan::Avx512Lanes64>(next, end, row, k, count);
+    return textscan::TakeShortLevelsByLanes(next, end, row, k, count);
 }
 
 }  // namespace simdscanners

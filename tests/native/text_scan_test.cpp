@@ -43,7 +43,8 @@ bool ProcessorRuns(simdscanners::Kind kind) {
     case simdscanners::AVX2_LEVELS: return __builtin_cpu_supports("avx2");
     case simdscanners::AVX512_LEVELS:
         return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+               __builtin_cpu_supports("bmi2");
     }
     return false;
 }
@@ -72,7 +73,6 @@ typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>,
                        SimdScanner<simdscanners::AVX2_LEVELS, uint32_t>,
                        SimdScanner<simdscanners::AVX2_LEVELS, uint64_t>,
-                       SimdScanner<simdscanners::AVX512_LEVELS, uint32_t>,
                        SimdScanner<simdscanners::AVX512_LEVELS, uint64_t>>
     Scanners;
 
