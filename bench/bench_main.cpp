@@ -181,16 +181,17 @@ std::vector<Measurement> PlanMeasurements(const ModuleApi& api, const Images& im
                         noiseInput, {}});
         const uint64_t noiseBytes = fs::file_size(noiseInput);
         const int32_t noiseRows = noise.height;
-        plan.push_back({&variant, DIRECTION_IMPORT, PEER_FLOOR,
-                        [noiseInput, noiseBytes, noiseRows] {
-                            return FloorRead(noiseInput, noiseBytes, noiseRows);
-                        },
-                        noiseInput, {}});
+        // The reads right behind the import, whose time the table divides by theirs.
         if (variant.text) {
             plan.push_back({&variant, DIRECTION_IMPORT, PEER_FILLS,
                             [noiseInput, noiseBytes] { return FillReads(noiseInput, noiseBytes); },
                             noiseInput, {}});
         }
+        plan.push_back({&variant, DIRECTION_IMPORT, PEER_FLOOR,
+                        [noiseInput, noiseBytes, noiseRows] {
+                            return FloorRead(noiseInput, noiseBytes, noiseRows);
+                        },
+                        noiseInput, {}});
         AddLibraryMeasurements(noise, variant, noiseInput, stem, false, plan);
         for (size_t m = noiseFirst; m < plan.size(); ++m) plan[m].texture = TEXTURE_NOISE;
 
@@ -204,6 +205,11 @@ std::vector<Measurement> PlanMeasurements(const ModuleApi& api, const Images& im
         plan.push_back({&variant, DIRECTION_IMPORT, PEER_MODULE,
                         [&api, &variant, input] { return ModuleImport(api, variant, input); },
                         input, {}});
+        if (variant.text) {
+            plan.push_back({&variant, DIRECTION_IMPORT, PEER_FILLS,
+                            [input, inputBytes] { return FillReads(input, inputBytes); }, input,
+                            {}});
+        }
         plan.push_back({&variant, DIRECTION_EXPORT, PEER_MODULE,
                         [&api, &variant, &image, record, moduleOutput] {
                             return ModuleExport(api, variant, image, record, moduleOutput);
@@ -212,11 +218,6 @@ std::vector<Measurement> PlanMeasurements(const ModuleApi& api, const Images& im
         plan.push_back({&variant, DIRECTION_IMPORT, PEER_FLOOR,
                         [input, inputBytes, rows] { return FloorRead(input, inputBytes, rows); },
                         input, {}});
-        if (variant.text) {
-            plan.push_back({&variant, DIRECTION_IMPORT, PEER_FILLS,
-                            [input, inputBytes] { return FillReads(input, inputBytes); }, input,
-                            {}});
-        }
         plan.push_back({&variant, DIRECTION_EXPORT, PEER_FLOOR,
                         [floorOutput, inputBytes, rows] {
                             return FloorWrite(floorOutput, inputBytes, rows);

@@ -18,6 +18,13 @@ double Elapsed(Measurement& measurement, int count) {
     return std::chrono::duration<double>(end - start).count();
 }
 
+double Median(std::vector<double> figures) {
+    if (figures.empty()) return 0;
+    std::sort(figures.begin(), figures.end());
+    const size_t middle = figures.size() / 2;
+    return figures.size() % 2 != 0 ? figures[middle] : (figures[middle - 1] + figures[middle]) / 2;
+}
+
 }  // namespace
 
 const char* PeerName(Peer peer) {
@@ -43,12 +50,14 @@ bool TimeRun(Measurement& measurement) {
     return true;
 }
 
-double MedianSeconds(const Measurement& measurement) {
-    std::vector<double> sorted = measurement.seconds;
-    if (sorted.empty()) return 0;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+double MedianSeconds(const Measurement& measurement) { return Median(measurement.seconds); }
+
+double MedianRatio(const Measurement& over, const Measurement& under) {
+    std::vector<double> ratios;
+    for (size_t run = 0; run < over.seconds.size() && run < under.seconds.size(); ++run) {
+        if (under.seconds[run] > 0) ratios.push_back(over.seconds[run] / under.seconds[run]);
+    }
+    return Median(ratios);
 }
 
 double MegabytesPerSecond(const Measurement& measurement) {

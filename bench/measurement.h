@@ -41,6 +41,11 @@ bool TimeRun(Measurement& measurement);
 
 double MedianSeconds(const Measurement& measurement);
 
+// The median over the runs of one operation's time over another's in the same
+// run: taken one right after the other, the two see the machine alike, which
+// on a machine whose speed drifts from run to run the medians of each do not.
+double MedianRatio(const Measurement& over, const Measurement& under);
+
 // Millions of file bytes per second at the median time.
 double MegabytesPerSecond(const Measurement& measurement);
 

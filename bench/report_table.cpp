@@ -31,15 +31,16 @@ std::string PeerColumns(const Measurement& module, const Measurement* peer) {
     return text;
 }
 
-// The text import against reading its file in the readers' fills: the
-// module's median time over theirs, so 1 is the speed of the reads alone.
+// The text import against reading its file in the readers' fills, right
+// after it in each run: the median of the module's time over theirs, so 1 is
+// the speed of the reads alone.
 std::string FillColumns(const Measurement& module, const Measurement* fills) {
     char text[64];
     if (fills == nullptr) {
         std::snprintf(text, sizeof text, "%10s %8s", "-", "-");
     } else {
         std::snprintf(text, sizeof text, "%10.1f %8.2f", MegabytesPerSecond(*fills),
-                      MedianSeconds(module) / MedianSeconds(*fills));
+                      MedianRatio(module, *fills));
     }
     return text;
 }
@@ -58,7 +59,8 @@ void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, i
     std::printf("MB/s: millions of file bytes per second, each of its own file; x peer: the "
                 "peer's time over the module's for the same image;\n16K reads: the same file "
                 "read as a text import reads it, the header's window and then the raster in "
-                "16384-byte fills; / reads: the module's time over theirs\n\n");
+                "16384-byte fills, right after the module in each run; / reads: the median of "
+                "the module's time over theirs\n\n");
     std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s %10s %8s\n", "variant",
                 "image", "direction", "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM),
                 "x netpbm", PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor",
