@@ -26,6 +26,8 @@ namespace {
 
 typedef __mmask64 LaneBits;
 
+// How many lanes are set: in the 32-bit build a half at a time, each moved
+// to a general register from the mask register.
 inline unsigned CountLanes(LaneBits bits) {
 #if defined(__x86_64__)
     return static_cast<unsigned>(__builtin_popcountll(_cvtmask64_u64(bits)));
@@ -36,6 +38,7 @@ inline unsigned CountLanes(LaneBits bits) {
 #endif
 }
 
+// The lanes as an integer, for the block where a scan ends.
 inline uint64_t MaskOfLanes(LaneBits bits) {
 #if defined(__x86_64__)
     return _cvtmask64_u64(bits);
@@ -50,7 +53,10 @@ inline uint64_t MaskOfLanes(LaneBits bits) {
 #endif
 }
 
-inline uint64_t LowLanes(unsigned count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
+// The lowest `count` lanes, all 64 from 64 on.
+inline uint64_t LowLanes(unsigned count) {
+    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
 
 // Here and below the masked forms of intrinsics, whose unmasked ones GCC 12
 // warns about.
