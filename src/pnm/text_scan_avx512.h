@@ -32,9 +32,14 @@ inline unsigned CountLanes(LaneBits bits) {
 #if defined(__x86_64__)
     return static_cast<unsigned>(__builtin_popcountll(_cvtmask64_u64(bits)));
 #else
-    return static_cast<unsigned>(
-        __builtin_popcount(_cvtmask32_u32(static_cast<__mmask32>(bits))) +
-        __builtin_popcount(_cvtmask32_u32(static_cast<__mmask32>(_kshiftri_mask64(bits, 32)))));
+    // kmovd moves a mask register's low half. The compiler's own way to a
+    // 32-bit mask goes through general registers and back through memory,
+    // where a 64-bit load of two 32-bit stores waits for both every block.
+    const LaneBits high = _kshiftri_mask64(bits, 32);
+    uint32_t lowHalf, highHalf;
+    __asm__("kmovd %1, %0" : "=r"(lowHalf) : "k"(bits));
+    __asm__("kmovd %1, %0" : "=r"(highHalf) : "k"(high));
+    return static_cast<unsigned>(__builtin_popcount(lowHalf) + __builtin_popcount(highHalf));
 #endif
 }
 
@@ -94,6 +99,12 @@ constexpr int kBAndNotA = 0x0C;  // whatever c
 // start behind one.
 inline __m512i RoughUnits(__m512i bytes) { return _mm512_subs_epi8(bytes, _mm512_set1_epi8('0')); }
 
+// Bit 7 set for a digit with no digit ahead: a blank, or a byte that stops
+// the scan there.
+inline __m512i LastDigits(__m512i units, __m512i unitsAhead) {
+    return _mm512_ternarylogic_epi32(units, unitsAhead, unitsAhead, kBAndNotA);
+}
+
 inline __m512i Others(__m512i bytes, __m512i others) {
     const __m512i index = _mm512_min_epu8(bytes, _mm512_set1_epi8(0x3F));
     return _mm512_maskz_permutexvar_epi8(~LaneBits{0}, index, others);
@@ -125,9 +136,10 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
     if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
         (next[-1] >= '0' && next[-1] < 0x80))
         return k;
-    // The block of the last taken sample, and the last digits taken there.
-    const uint8_t* takenBlock = nullptr;
-    LaneBits takenLasts = 0;
+    const uint8_t* const first = next;
+    // The block where the scan ends, and the last digits it takes there.
+    const uint8_t* lastBlock;
+    uint64_t lastTaking;
     const __m512i highBit = _mm512_set1_epi8(static_cast<char>(0x80));
     const __m512i others = _mm512_load_si512(kOthers.of);
     const __m512i tenTimes = ByteTable(Ssse3Lanes::TenTimes());
@@ -169,8 +181,7 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         const __m512i shortRun =
             _mm512_ternarylogic_epi32(unitsAhead, units, hundredsIndex, kAnyOfThree);
         const __m512i stops = _mm512_ternarylogic_epi32(otherAhead, shortRun, shortRun, kAOrNotB);
-        // A digit with no digit ahead: a blank, or a byte that stops there.
-        const __m512i lasts = _mm512_ternarylogic_epi32(units, unitsAhead, unitsAhead, kBAndNotA);
+        const __m512i lasts = LastDigits(units, unitsAhead);
         const LaneBits stopBits = _mm512_movepi8_mask(stops);
         const LaneBits lastBits = _mm512_movepi8_mask(lasts);
         // A block holds at most one sample per two bytes: with room for that
@@ -181,10 +192,6 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
             _mm512_mask_storeu_epi64(rowEnd - room, 0x0F,
                                      _mm512_maskz_compress_epi8(lastBits, values));
             room -= CountLanes(lastBits);
-            if (__builtin_expect(!_kortestz_mask64_u8(lastBits, lastBits), 1)) {
-                takenBlock = block;
-                _store_mask64(&takenLasts, lastBits);
-            }
             left -= kBytes;
             continue;
         }
@@ -202,13 +209,26 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
             _mm512_mask_storeu_epi8(rowEnd - room, LowLanes(taken),
                                     _mm512_maskz_compress_epi8(taking, values));
             room -= taken;
-            takenBlock = block;
-            takenLasts = taking;
         }
-        if (stop != 0 || room == 0) break;
+        if (stop != 0 || room == 0) {
+            lastBlock = block;
+            lastTaking = taking;
+            break;
+        }
         left -= kBytes;
     }
-    if (takenBlock != nullptr) next = takenBlock + HighestBit(MaskOfLanes(takenLasts)) + 2;
+    // `next` goes behind the last taken sample's blank. Every block before
+    // the last took all its last digits, so the loop keeps no account of
+    // them, which would cost it a sixth of its time: where the last took
+    // none, the blocks before it are looked at again, back to one that
+    // has some, mostly the one just before.
+    while (lastTaking == 0 && lastBlock != first) {
+        lastBlock -= kBytes;
+        const __m512i lasts = LastDigits(RoughUnits(_mm512_loadu_si512(lastBlock)),
+                                         RoughUnits(_mm512_loadu_si512(lastBlock + 1)));
+        lastTaking = MaskOfLanes(_mm512_movepi8_mask(lasts));
+    }
+    if (lastTaking != 0) next = lastBlock + HighestBit(lastTaking) + 2;
     return count - static_cast<uint32_t>(room);
 }
 
