@@ -42,22 +42,14 @@ uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* ro
 }
 
 // Only x86 builds have the AVX2 and AVX-512 scanners.
-PixelScan PixelScanOf(machine::PixelScanner scanner) {
+PixelTaker PixelTakerOf(machine::PixelScanner scanner) {
 #if defined(__i386__) || defined(__x86_64__)
-    if (scanner == machine::PIXELS_AVX512_PEXT) return TakePixelsAvx512Pext;
-    if (scanner == machine::PIXELS_AVX2_PEXT) return TakePixelsAvx2Pext;
+    if (scanner == machine::PIXELS_AVX512_PEXT) return {TakePixelsAvx512Pext, 1};
+    if (scanner == machine::PIXELS_AVX2_PEXT) return {TakePixelsAvx2Pext, kScanReach};
 #else
     static_cast<void>(scanner);
 #endif
-    return TakePixelsByWords;
-}
-
-unsigned PixelReachOf(machine::PixelScanner scanner) {
-#if defined(__i386__) || defined(__x86_64__)
-    if (scanner == machine::PIXELS_AVX512_PEXT) return 1;
-#endif
-    static_cast<void>(scanner);
-    return kScanReach;
+    return {TakePixelsByWords, kScanReach};
 }
 
 }  // namespace pixelscan

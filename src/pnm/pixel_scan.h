@@ -47,11 +47,16 @@ uint32_t TakePixelsAvx512Pext(const uint8_t*& next, const uint8_t* end, uint8_t*
 // that could take nothing.
 constexpr unsigned kScanReach = 64;
 
-// The scanner's function (machine.h chooses the scanner), and the bytes
-// before `end` from which the reader calls it: the AVX-512 one reads its last
-// block with masked loads and takes pixels up to the end.
-PixelScan PixelScanOf(machine::PixelScanner scanner);
-unsigned PixelReachOf(machine::PixelScanner scanner);
+// A scanner's function, and the bytes before `end` from which the reader
+// calls it: the AVX-512 one reads its last block with masked loads and takes
+// pixels up to the end.
+struct PixelTaker {
+    PixelScan take;
+    unsigned reach;
+};
+
+// The scanner's (machine.h chooses the scanner).
+PixelTaker PixelTakerOf(machine::PixelScanner scanner);
 
 // Internal linkage, as in text_scan.h: the AVX2 and AVX-512 files compile
 // these for their processors.

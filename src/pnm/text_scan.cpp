@@ -8,25 +8,18 @@ uint32_t TakeShortSamplesByWords(const uint8_t*& next, const uint8_t* end, uint8
 }
 
 // Only x86 builds have the SSE2 and SSSE3 scanners; elsewhere cpuid reads as
-// zero and the words scanner is chosen.
-ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner) {
+// zero and the words scanner is chosen. The AVX-512 one reads a fill's last
+// block with masked loads and takes samples up to the end.
+ShortSampleTaker ShortSampleTakerOf(machine::TextScanner scanner) {
     switch (scanner) {
 #if defined(K32PNM_TEXT_SCAN_SSE2)
-    case machine::SCAN_SSE2: return TakeShortSamplesSse2;
-    case machine::SCAN_SSSE3_LEVELS: return TakeShortLevelsSsse3;
-    case machine::SCAN_AVX2_LEVELS: return TakeShortLevelsAvx2;
-    case machine::SCAN_AVX512_LEVELS: return TakeShortLevelsAvx512;
+    case machine::SCAN_SSE2: return {TakeShortSamplesSse2, kScanReach};
+    case machine::SCAN_SSSE3_LEVELS: return {TakeShortLevelsSsse3, kScanReach};
+    case machine::SCAN_AVX2_LEVELS: return {TakeShortLevelsAvx2, kScanReach};
+    case machine::SCAN_AVX512_LEVELS: return {TakeShortLevelsAvx512, 1};
 #endif
-    default: return TakeShortSamplesByWords;
+    default: return {TakeShortSamplesByWords, kScanReach};
     }
-}
-
-unsigned ShortSampleReachOf(machine::TextScanner scanner) {
-#if defined(K32PNM_TEXT_SCAN_SSE2)
-    if (scanner == machine::SCAN_AVX512_LEVELS) return 1;
-#endif
-    (void)scanner;
-    return kScanReach;
 }
 
 }  // namespace textscan

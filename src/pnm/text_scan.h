@@ -350,7 +350,6 @@ struct Avx2LevelsClassifier {
 };
 #endif
 
-
 // Bytes a block scan may look at behind the cursor: the block, the byte
 // behind it, and the four bytes that the words classifier's conversion loads
 // at a first digit.
@@ -465,7 +464,7 @@ typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
 // Bytes that the block scanners of this machine need before the end to take
 // anything: the readers do not call them closer to a fill's end. The AVX-512
-// scanner takes samples up to the end (ShortSampleReachOf).
+// scanner takes samples up to the end (ShortSampleTaker).
 constexpr unsigned kScanReach = kReach<ScanMask>;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
@@ -483,10 +482,15 @@ uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* 
 uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
                                uint32_t count, const uint8_t* levels);
 
-// The scanner's function (machine.h chooses the scanner), and the bytes it
-// needs before the end to take anything.
-ShortSampleScan ShortSampleScanOf(machine::TextScanner scanner);
-unsigned ShortSampleReachOf(machine::TextScanner scanner);
+// A scanner's function, and the bytes it needs before the end to take
+// anything: the readers do not call it closer to a fill's end.
+struct ShortSampleTaker {
+    ShortSampleScan take;
+    unsigned reach;
+};
+
+// The scanner's (machine.h chooses the scanner).
+ShortSampleTaker ShortSampleTakerOf(machine::TextScanner scanner);
 
 }  // namespace textscan
 

@@ -28,10 +28,8 @@ struct ChunkCursor {
 struct Chunk {
     HFILE file;
     ChunkCursor at;
-    textscan::ShortSampleScan takeShortSamples;
-    unsigned sampleReach;  // bytes takeShortSamples needs before the end
-    pixelscan::PixelScan takePixels;
-    unsigned pixelReach;   // bytes takePixels needs before the end
+    textscan::ShortSampleTaker samples;
+    pixelscan::PixelTaker pixels;
     BYTE levels[kShortValues];  // what the host receives for each short sample
     BYTE* bytes;                // the fills, in `text` behind the look-behind bytes
     BYTE text[textscan::kLookBehind + kChunkSize + 1];
@@ -95,8 +93,8 @@ bool FillBitRow(RasterRead& read) {
     ChunkCursor at = chunk.at;
     BYTE* const row = read.row;
     const uint32_t width = static_cast<uint32_t>(read.width);
-    const pixelscan::PixelScan takePixels = chunk.takePixels;
-    const size_t reach = chunk.pixelReach;
+    const pixelscan::PixelScan takePixels = chunk.pixels.take;
+    const size_t reach = chunk.pixels.reach;
     uint32_t pixel = 0;
     for (;;) {
         if (static_cast<size_t>(at.end - at.next) >= reach)
@@ -176,8 +174,8 @@ bool FillSampleRow(RasterRead& read) {
     BYTE* const row = read.row;
     const uint32_t samples = read.rowBytes;
     const BYTE* const levels = chunk.levels;
-    const textscan::ShortSampleScan takeShortSamples = chunk.takeShortSamples;
-    const size_t reach = chunk.sampleReach;
+    const textscan::ShortSampleScan takeShortSamples = chunk.samples.take;
+    const size_t reach = chunk.samples.reach;
     uint32_t k = 0;
     for (;;) {
         if (static_cast<size_t>(at.end - at.next) >= reach)
@@ -215,13 +213,9 @@ LONG ReadTextRaster(RasterRead& read, const FormatConstants& format) {
     read.chunk = &chunk;
     RowFill fill = FillBitRow;
     if (format.samplesPerPixel == 0) {
-        const machine::PixelScanner scanner = PixelScannerHere();
-        chunk.takePixels = pixelscan::PixelScanOf(scanner);
-        chunk.pixelReach = pixelscan::PixelReachOf(scanner);
+        chunk.pixels = pixelscan::PixelTakerOf(PixelScannerHere());
     } else {
-        const machine::TextScanner scanner = TextScannerHere(SamplesAreLevels(read));
-        chunk.takeShortSamples = textscan::ShortSampleScanOf(scanner);
-        chunk.sampleReach = textscan::ShortSampleReachOf(scanner);
+        chunk.samples = textscan::ShortSampleTakerOf(TextScannerHere(SamplesAreLevels(read)));
         for (uint32_t value = 0; value < kShortValues; ++value)
             chunk.levels[value] = SampleLevel(value, read);
         fill = FillSampleRow;
