@@ -143,14 +143,19 @@ struct PixelMasks {
     Mask pixels, whites, others;
 };
 
+// The one blank with each low four bits, and 0x80 where none has them: a
+// byte is a blank where the byte shuffle gives it back.
+inline __m128i BlankOf() {
+    return _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
+                         -128, '\r', -128, -128);
+}
+
 // The AVX2 classes, 32 bytes a register, of whole blocks only.
 template <typename Mask>
 struct Avx2Pixels {
     static bool Reaches(size_t left) { return left >= sizeof(Mask) * 8; }
     static PixelMasks<Mask> Classify(const uint8_t* block, size_t) {
-        // The one blank with each low four bits, and 0x80 where none has them.
-        const __m256i blankOf = _mm256_broadcastsi128_si256(_mm_setr_epi8(
-            ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
+        const __m256i blankOf = _mm256_broadcastsi128_si256(BlankOf());
         const __m256i backwards = _mm256_broadcastsi128_si256(
             _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
         Mask pixels = 0, whites = 0, blanks = 0;

@@ -63,9 +63,7 @@ struct Avx512Pixels {
     typedef typename V::Mask Mask;
     static bool Reaches(size_t left) { return left != 0; }
     static PixelMasks<Mask> Classify(const uint8_t* block, size_t left) {
-        // The one blank with each low four bits, and 0x80 where none has them.
-        const typename V::Lanes blankOf = V::Table(_mm_setr_epi8(
-            ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
+        const typename V::Lanes blankOf = V::Table(BlankOf());
         const typename V::Lanes bytes = V::Backwards(V::Load(block, left));
         const Mask pixels = V::Equal(V::And(bytes, V::Set(static_cast<char>(0xFE))), V::Set('0'));
         const Mask whites = V::Equal(bytes, V::Set('0'));

@@ -1,9 +1,9 @@
 // The text readers' block scanner against the byte-by-byte rules, with each
-// classifier and each mask width, and the AVX-512 scanner's own loop at both
-// widths: every byte value in every lane, numbers at every position of a
-// block, and random texts; the SSE2, SSSE3, AVX2 and AVX-512 scanners where
-// the processor has their instructions. (The win32
-// build's DLL is checked through its imports in read_raster_test.cpp.)
+// classifier and each mask width, and the AVX-512 scanner's own loop: every
+// byte value in every lane, numbers at every position of a block, and random
+// texts; the SSE2, SSSE3, AVX2 and AVX-512 scanners where the processor has
+// their instructions. (The win32 build's DLL is checked through its imports in
+// read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
