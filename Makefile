@@ -52,7 +52,7 @@ dist: setup
 	cmake --build --preset win32 --target dist
 
 bench: native win32
-	./scripts/bench.sh
+	./scripts/bench.sh $(BENCH_ARGS)
 
 # The module tests and the fuzz replays under valgrind's memcheck, which sees
 # uninitialised reads that AddressSanitizer does not; .ci/run runs it after

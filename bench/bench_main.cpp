@@ -26,6 +26,8 @@
 #include "module_api.h"
 #include "module_peer.h"
 #include "platform.h"
+#include "processor_class.h"
+#include "read/scanner_choice.h"
 #include "report_table.h"
 #include "test_image.h"
 #include "variant_files.h"
@@ -52,6 +54,7 @@ struct Options {
     bool hold = false;       // a process that loads the module and waits for the end of its input
     std::string wineRun;     // the Wine runner and the win32 benchmark, for whole processes
     std::string wineBench;
+    const ProcessorClass* scanner = nullptr;  // named: cpuid answered as its class answers
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -81,6 +84,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.loadOnly = true;
         } else if (argument == "--hold") {
             options.hold = true;
+        } else if (argument == "--scanner" && i + 1 < argc) {
+            options.scanner = ClassNamed(argv[++i]);
+            if (options.scanner == nullptr) return false;
         } else if (argument == "--whole-process" && i + 2 < argc) {
             options.wineRun = argv[++i];
             options.wineBench = argv[++i];
@@ -359,7 +365,10 @@ bool TimeWholeProcesses(const Options& options) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::vector<std::string> underWine = {"sh", options.wineRun, options.wineBench};
     std::vector<ProcessFigure> figures;
-    auto add = [&figures](std::vector<std::string> command) {
+    // Every process runs the scanner that this one runs.
+    auto add = [&figures, &options](std::vector<std::string> command) {
+        if (options.scanner != nullptr && command.front() != "pamsumm")
+            command.insert(command.end(), {"--scanner", options.scanner->name});
         figures.push_back({std::move(command), {}, {}});
     };
     add({self, "--load-only"});
@@ -459,6 +468,7 @@ int Benchmark(const ModuleApi& api, Options& options) {
     }
     if (ok) {
         const MemoryFigures memory = MeasureMemory(plan, options);
+        PrintScanners(options.scanner);
         PrintThroughputTable(plan, options.width, options.height, options.runs);
         PrintMemoryTable(memory, options.width, options.height);
         ok = CompareLongHeader(api, options.directory, options.longHeaderBytes, options.runs,
@@ -468,6 +478,24 @@ int Benchmark(const ModuleApi& api, Options& options) {
     FreeRecords(records);
     RemoveFiles(options, madeDirectory);
     return ok ? 0 : 1;
+}
+
+// The exit status for a scanner that this machine cannot run, which the
+// tests take for a skip.
+constexpr int kNotHere = 77;
+
+// Has the module choose the named scanner, and checks that it does.
+bool RunScannerNamed(const ProcessorClass& scanner) {
+    std::string error;
+    if (!AnswerCpuidAs(scanner, error)) {
+        std::fprintf(stderr, "--scanner %s: %s\n", scanner.name, error.c_str());
+        return false;
+    }
+    if (TextScannerHere(true) != scanner.levels) {
+        std::fprintf(stderr, "--scanner %s: this machine cannot run it\n", scanner.name);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -501,11 +529,12 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--quick] [--runs N] [--variant P1..P6]... [--dir DIRECTORY]\n"
-                     "          [--whole-process WINE_RUNNER WIN32_BENCHMARK]\n"
+                     "          [--scanner %s] [--whole-process WINE_RUNNER WIN32_BENCHMARK]\n"
                      "       %s --import FILE | --load-only\n",
-                     argv[0], argv[0]);
+                     argv[0], ClassNames().c_str(), argv[0]);
         return 2;
     }
+    if (options.scanner != nullptr && !RunScannerNamed(*options.scanner)) return kNotHere;
     StartLibraries(argv[0]);
     ModuleApi api{};
     std::string error;
