@@ -18,10 +18,15 @@ namespace bench {
 namespace {
 
 const ProcessorClass* answeringAs = nullptr;
+KeptAnswers kept;
 struct sigaction before;
 volatile unsigned long answers = 0;
 
 bool TrapCpuid(bool trap) { return syscall(SYS_arch_prctl, ARCH_SET_CPUID, trap ? 0 : 1) == 0; }
+
+void RunCpuid(uint32_t leaf, uint32_t subleaf, uint32_t answer[4]) {
+    __cpuid_count(leaf, subleaf, answer[0], answer[1], answer[2], answer[3]);
+}
 
 #if defined(__x86_64__)
 void AnswerCpuid(int, siginfo_t*, void* context) {
@@ -33,12 +38,16 @@ void AnswerCpuid(int, siginfo_t*, void* context) {
         return;
     }
     const uint32_t leaf = static_cast<uint32_t>(registers[REG_RAX]);
+    const uint32_t subleaf = static_cast<uint32_t>(registers[REG_RCX]);
     uint32_t answer[4];
-    TrapCpuid(false);
-    __cpuid_count(leaf, static_cast<uint32_t>(registers[REG_RCX]), answer[0], answer[1], answer[2],
-                  answer[3]);
-    TrapCpuid(true);
-    AnswerAs(*answeringAs, leaf, answer);
+    if (const uint32_t* known = KeptAnswer(kept, leaf, subleaf)) {
+        std::memcpy(answer, known, sizeof answer);
+    } else {
+        TrapCpuid(false);
+        RunCpuid(leaf, subleaf, answer);
+        TrapCpuid(true);
+        AnswerAs(*answeringAs, leaf, answer);
+    }
     registers[REG_RAX] = answer[0];
     registers[REG_RBX] = answer[1];
     registers[REG_RCX] = answer[2];
@@ -53,6 +62,7 @@ void AnswerCpuid(int, siginfo_t*, void* context) {
 bool AnswerCpuidAs(const ProcessorClass& processor, std::string& error) {
 #if defined(__x86_64__)
     answeringAs = &processor;
+    kept = KeepAnswers(processor, RunCpuid);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = AnswerCpuid;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cpuid.h>
+#include <cstring>
 
 #include "processor_class.h"
 
@@ -15,6 +16,7 @@ namespace bench {
 namespace {
 
 const ProcessorClass* answeringAs = nullptr;
+KeptAnswers kept;
 volatile unsigned long answers = 0;
 
 bool TrapCpuid(bool trap) {
@@ -28,16 +30,24 @@ bool TrapCpuid(bool trap) {
     return result == 0;
 }
 
+void RunCpuid(uint32_t leaf, uint32_t subleaf, uint32_t answer[4]) {
+    __cpuid_count(leaf, subleaf, answer[0], answer[1], answer[2], answer[3]);
+}
+
 LONG WINAPI AnswerCpuid(EXCEPTION_POINTERS* exception) {
     CONTEXT* registers = exception->ContextRecord;
     const auto* instruction = reinterpret_cast<const unsigned char*>(registers->Eip);
     if (instruction[0] != 0x0F || instruction[1] != 0xA2) return EXCEPTION_CONTINUE_SEARCH;
     const uint32_t leaf = registers->Eax;
     uint32_t answer[4];
-    TrapCpuid(false);
-    __cpuid_count(leaf, registers->Ecx, answer[0], answer[1], answer[2], answer[3]);
-    TrapCpuid(true);
-    AnswerAs(*answeringAs, leaf, answer);
+    if (const uint32_t* known = KeptAnswer(kept, leaf, registers->Ecx)) {
+        std::memcpy(answer, known, sizeof answer);
+    } else {
+        TrapCpuid(false);
+        RunCpuid(leaf, registers->Ecx, answer);
+        TrapCpuid(true);
+        AnswerAs(*answeringAs, leaf, answer);
+    }
     registers->Eax = answer[0];
     registers->Ebx = answer[1];
     registers->Ecx = answer[2];
@@ -56,6 +66,7 @@ bool AnswerCpuidAs(const ProcessorClass& processor, std::string& error) {
         return false;
     }
     answeringAs = &processor;
+    kept = KeepAnswers(processor, RunCpuid);
     void* handler = AddVectoredExceptionHandler(1, AnswerCpuid);
     if (handler == nullptr || !TrapCpuid(true)) {
         error = "this system cannot make cpuid trap (ARCH_SET_CPUID), so it cannot answer it";

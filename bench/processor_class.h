@@ -32,6 +32,34 @@ std::string ClassNames();
 // ECX and EDX order.
 void AnswerAs(const ProcessorClass& processor, uint32_t leaf, uint32_t registers[4]);
 
+// The answers that the module asks for at every read (leaves 0 and 1, and
+// leaf 7's subleaf 0), read once before cpuid traps: answering them needs no
+// system call, which under a hypervisor costs as much as a small import's
+// scan. Any other leaf is answered by cpuid itself with the trap turned off.
+struct KeptAnswers {
+    uint32_t leaf0[4], leaf1[4], leaf7[4];
+};
+
+// `run` executes cpuid for a leaf and subleaf.
+template <typename Run>
+KeptAnswers KeepAnswers(const ProcessorClass& processor, Run run) {
+    KeptAnswers kept{};
+    run(0, 0, kept.leaf0);
+    run(1, 0, kept.leaf1);
+    if (kept.leaf0[0] >= 7) run(7, 0, kept.leaf7);
+    AnswerAs(processor, 1, kept.leaf1);
+    AnswerAs(processor, 7, kept.leaf7);
+    return kept;
+}
+
+// The kept answer for a leaf and subleaf, or null where there is none.
+inline const uint32_t* KeptAnswer(const KeptAnswers& kept, uint32_t leaf, uint32_t subleaf) {
+    if (leaf == 0) return kept.leaf0;
+    if (leaf == 1) return kept.leaf1;
+    if (leaf == 7 && subleaf == 0 && kept.leaf0[0] >= 7) return kept.leaf7;
+    return nullptr;
+}
+
 // From now on every cpuid of this process, the module's among them, is
 // answered as the class's processor answers (cpuid_mask_native.cpp,
 // cpuid_mask_win32.cpp). False, with the reason in `error`, where the system

@@ -45,7 +45,7 @@ uint32_t TakePixelsByWords(const uint8_t*& next, const uint8_t* end, uint8_t* ro
 PixelTaker PixelTakerOf(machine::PixelScanner scanner) {
 #if defined(__i386__) || defined(__x86_64__)
     if (scanner == machine::PIXELS_AVX512_PEXT) return {TakePixelsAvx512Pext, 1};
-    if (scanner == machine::PIXELS_AVX2_PEXT) return {TakePixelsAvx2Pext, kScanReach};
+    if (scanner == machine::PIXELS_AVX2_PEXT) return {TakePixelsAvx2Pext, 1};
 #else
     static_cast<void>(scanner);
 #endif

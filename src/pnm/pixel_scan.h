@@ -42,14 +42,14 @@ uint32_t TakePixelsAvx2Pext(const uint8_t*& next, const uint8_t* end, uint8_t* r
 uint32_t TakePixelsAvx512Pext(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                               uint32_t pixel, uint32_t width);
 
-// The bytes before `end` that the words and AVX2 scanners need for a step:
-// nearer the end the byte-by-byte reader goes on alone, not calling a scanner
-// that could take nothing.
+// The bytes before `end` that the words scanner needs for a step: nearer the
+// end the byte-by-byte reader goes on alone, not calling a scanner that could
+// take nothing.
 constexpr unsigned kScanReach = 64;
 
 // A scanner's function, and the bytes before `end` from which the reader
-// calls it: the AVX-512 one reads its last block with masked loads and takes
-// pixels up to the end.
+// calls it: the AVX2 one classifies its last block from a copy, the AVX-512
+// one reads it with masked loads, and both take pixels up to the end.
 struct PixelTaker {
     PixelScan take;
     unsigned reach;
@@ -150,17 +150,26 @@ inline __m128i BlankOf() {
                          -128, '\r', -128, -128);
 }
 
-// The AVX2 classes, 32 bytes a register, of whole blocks only.
+// The AVX2 classes, 32 bytes a register. A block that runs past the fill's
+// end is classified from a copy with 0 behind the fill's bytes, which is
+// neither pixel nor blank, so that pixels are taken up to the end.
 template <typename Mask>
 struct Avx2Pixels {
-    static bool Reaches(size_t left) { return left >= sizeof(Mask) * 8; }
-    static PixelMasks<Mask> Classify(const uint8_t* block, size_t) {
+    static constexpr unsigned kBytes = sizeof(Mask) * 8;
+    static bool Reaches(size_t left) { return left != 0; }
+    static PixelMasks<Mask> Classify(const uint8_t* block, size_t left) {
+        if (left >= kBytes) return ClassifyWhole(block);
+        alignas(32) uint8_t copy[kBytes] = {};
+        std::memcpy(copy, block, left);
+        return ClassifyWhole(copy);
+    }
+    static PixelMasks<Mask> ClassifyWhole(const uint8_t* block) {
         const __m256i blankOf = _mm256_broadcastsi128_si256(BlankOf());
         const __m256i backwards = _mm256_broadcastsi128_si256(
             _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
         Mask pixels = 0, whites = 0, blanks = 0;
 #pragma GCC unroll 2
-        for (unsigned at = 0; at < sizeof(Mask) * 8; at += 32) {
+        for (unsigned at = 0; at < kBytes; at += 32) {
             const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
             // The register's bytes last to first: each lane's backwards, then the lanes swapped.
             const __m256i bytes =
@@ -169,7 +178,7 @@ struct Avx2Pixels {
             const __m256i pixel =
                 _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
             const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
-            const unsigned place = sizeof(Mask) * 8 - 32 - at;
+            const unsigned place = kBytes - 32 - at;
             pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << place;
             whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << place;
             blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << place;

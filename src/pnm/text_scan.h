@@ -6,13 +6,14 @@
 // numbers, the end of a fill) is left where it stands for the byte-by-byte
 // reader.
 //
-// Four classifiers fill the masks: one on 32-bit words, which any processor
+// Three classifiers fill the masks: one on 32-bit words, which any processor
 // runs, one with SSE2, and for reads whose levels are the samples cut to 255
-// one each with SSSE3 and AVX2, whose byte shuffles look values up by table
-// and whose shuffles gather a group of eight bytes' samples at a time. The
-// block scanner is one template over all of them and over the mask width, so
-// that every pairing can be checked against the others. AVX-512 has a loop of
-// its own (text_scan_avx512.h), which keeps the classes in its registers.
+// one with SSSE3, whose byte shuffles look values up by table and whose
+// shuffles gather a group of eight bytes' samples at a time. The block
+// scanner is one template over all of them and over the mask width, so that
+// every pairing can be checked against the others. AVX2 and AVX-512 have
+// loops of their own (text_scan_avx2.h, text_scan_avx512.h), which keep the
+// classes in their registers.
 #ifndef K32PNM_PNM_TEXT_SCAN_H
 #define K32PNM_PNM_TEXT_SCAN_H
 
@@ -299,56 +300,6 @@ struct Ssse3LevelsClassifier {
 };
 #endif
 
-#ifdef K32PNM_AVX2_LEVELS
-// The SSSE3 lanes' work on 32 bytes a step: AVX2's byte shuffle looks up in
-// each sixteen-byte half of a register on its own, so the tables stand in both.
-inline __m256i BothHalves(__m128i table) { return _mm256_broadcastsi128_si256(table); }
-
-inline __m256i DigitLanes32(__m256i bytes) {
-    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-118),
-                             _mm256_add_epi8(bytes, _mm256_set1_epi8(0x50)));
-}
-
-inline __m256i LoadLanes32(const uint8_t* bytes) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-template <typename Mask>
-struct Avx2LevelsClassifier {
-    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
-    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
-        BlockClasses<Mask> classes{0, 0};
-#pragma GCC unroll 2
-        for (unsigned at = 0; at < kBlockBytes<Mask>; at += 32) {
-            const __m256i bytes = LoadLanes32(block + at);
-            const __m256i before = LoadLanes32(block + at - 1);
-            const __m256i twoBefore = LoadLanes32(block + at - 2);
-            const __m256i tensDigit = DigitLanes32(before);
-            const __m256i hundredsDigit = _mm256_and_si256(DigitLanes32(twoBefore), tensDigit);
-            const __m256i tens = _mm256_and_si256(
-                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::TenTimes()), before), tensDigit);
-            const __m256i hundreds = _mm256_and_si256(
-                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::HundredTimes()), twoBefore),
-                hundredsDigit);
-            const __m256i units = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values.low + at),
-                                _mm256_adds_epu8(_mm256_add_epi8(units, tens), hundreds));
-            const __m256i blanks = _mm256_cmpeq_epi8(
-                _mm256_shuffle_epi8(BothHalves(Ssse3Lanes::BlankOf()), bytes), bytes);
-            classes.digits |=
-                static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(DigitLanes32(bytes))))
-                << at;
-            classes.blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks)))
-                              << at;
-        }
-        return classes;
-    }
-
-    static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
-        return TakeGroupByShuffle(out, low, eight);
-    }
-};
-#endif
 
 // Bytes a block scan may look at behind the cursor: the block, the byte
 // behind it, and the four bytes that the words classifier's conversion loads
@@ -463,9 +414,11 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
 // Bytes that the block scanners of this machine need before the end to take
-// anything: the readers do not call them closer to a fill's end. The AVX-512
-// scanner takes samples up to the end (ShortSampleTaker).
+// anything: the readers do not call them closer to a fill's end. The AVX2
+// scanner needs its 64-byte block and the byte behind it, the AVX-512 one
+// takes samples up to the end (ShortSampleTaker).
 constexpr unsigned kScanReach = kReach<ScanMask>;
+constexpr unsigned kAvx2Reach = 64 + 1;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
 // reads whose levels are the samples cut to 255 only.

@@ -1,18 +1,15 @@
-// The AVX2 scanner's instances, alone compiled for AVX2 (tests/CMakeLists.txt).
-#include "simd_scanner_bodies.h"
+// The AVX2 scanner, alone compiled for AVX2 (tests/CMakeLists.txt). Its loop
+// keeps the classes in its registers, so it has no Classify; it takes 64-byte
+// blocks in the 32-bit build too.
+#include "pnm/text_scan_avx2.h"
+#include "simd_scanners.h"
 
 namespace simdscanners {
 
-template <typename Mask>
-struct ClassifierOf<AVX2_LEVELS, Mask> {
-    typedef textscan::Avx2LevelsClassifier<Mask> Type;
-};
-
-template void Classify<AVX2_LEVELS, uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
-template void Classify<AVX2_LEVELS, uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
-template uint32_t Take<AVX2_LEVELS, uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t,
-                                         uint32_t, const uint8_t*);
-template uint32_t Take<AVX2_LEVELS, uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t,
-                                         uint32_t, const uint8_t*);
+template <>
+uint32_t Take<AVX2_LEVELS, uint64_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                     uint32_t k, uint32_t count, const uint8_t*) {
+    return textscan::TakeShortLevelsByPairs(next, end, row, k, count);
+}
 
 }  // namespace simdscanners

@@ -33,7 +33,7 @@ struct WordsScanner {
 template <typename Mask>
 struct Avx2PextScanner {
     static constexpr unsigned kReach = sizeof(Mask) * 8;
-    static constexpr bool kToTheEnd = false;
+    static constexpr bool kToTheEnd = true;
     static bool Runs() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"); }
     static uint32_t Take(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t pixel,
                          uint32_t width) {

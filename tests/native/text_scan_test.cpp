@@ -2,7 +2,7 @@
 // classifier and each mask width, and the AVX-512 scanner's own loop: every
 // byte value in every lane, numbers at every position of a block, and random
 // texts; the SSE2, SSSE3, AVX2 and AVX-512 scanners where the processor has
-// their instructions. (The win32 build's DLL is checked through its imports in
+// their instructions (the AVX2 and AVX-512 ones have loops of their own). (The win32 build's DLL is checked through its imports in
 // read_raster_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ bool ProcessorRuns(simdscanners::Kind kind) {
 template <simdscanners::Kind kind, typename MaskType>
 struct SimdScanner {
     typedef MaskType Mask;
-    static constexpr bool kClassifies = kind != simdscanners::AVX512_LEVELS;
+    static constexpr bool kClassifies =
+        kind != simdscanners::AVX2_LEVELS && kind != simdscanners::AVX512_LEVELS;
     static bool Runs() { return ProcessorRuns(kind); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
         BlockClasses<Mask> classes{0, 0};
@@ -71,7 +72,6 @@ typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        SimdScanner<simdscanners::SSE2, uint64_t>,
                        SimdScanner<simdscanners::SSSE3_LEVELS, uint32_t>,
                        SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>,
-                       SimdScanner<simdscanners::AVX2_LEVELS, uint32_t>,
                        SimdScanner<simdscanners::AVX2_LEVELS, uint64_t>,
                        SimdScanner<simdscanners::AVX512_LEVELS, uint64_t>>
     Scanners;
