@@ -415,10 +415,8 @@ typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
 // Bytes that the block scanners of this machine need before the end to take
 // anything: the readers do not call them closer to a fill's end. The AVX2
-// scanner needs its 64-byte block and the byte behind it, the AVX-512 one
-// takes samples up to the end (ShortSampleTaker).
+// and AVX-512 scanners take samples up to the end (ShortSampleTaker).
 constexpr unsigned kScanReach = kReach<ScanMask>;
-constexpr unsigned kAvx2Reach = 64 + 1;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for
 // reads whose levels are the samples cut to 255 only.

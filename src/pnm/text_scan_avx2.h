@@ -148,8 +148,8 @@ inline void StoreHighEight(uint8_t* at, __m128i lanes) {
 // blank: the last lane sees the first byte of the next block, and the first
 // byte of all is looked at before the loop. When a block sees one, the
 // samples before it are taken and the scan ends. A lane's classes may be
-// wrong from the first lane that stops on: none of them is used. Needs a
-// block and the byte behind it before `end`.
+// wrong from the first lane that stops on: none of them is used. The fill's
+// last block is read from a copy, so samples are taken up to the end.
 inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                        uint32_t k, uint32_t count) {
     constexpr unsigned kBytes = 64;
@@ -162,19 +162,27 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
     // Behind the byte before `next`, which is no digit, a first byte that is
     // no blank either stops the scan at once; so does a byte before it that
     // rough units would take for a digit.
-    if (left <= kBytes || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
+    if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
         (next[-1] >= '0' && next[-1] < 0x80))
         return k;
     const uint8_t* const first = next;
     const HalfConstants c = MakeHalfConstants();
-    // The block where the scan ends, and the last digits it takes there;
-    // none where the loop runs to the end.
-    const uint8_t* lastBlock = nullptr;
-    uint64_t lastTaking = 0;
-    for (; left > kBytes; left -= kBytes) {
+    // The block where the scan ends, and the last digits it takes there.
+    const uint8_t* lastBlock;
+    uint64_t lastTaking;
+    for (;;) {
         const uint8_t* const block = end - left;
-        const HalfLanes low = ClassifyHalf(block, c);
-        const HalfLanes high = ClassifyHalf(block + 32, c);
+        const uint8_t* bytes = block;
+        // The fill's last block, from a copy with 0 behind the fill's bytes,
+        // a byte that stops the scan.
+        alignas(32) uint8_t copy[kLookBehind + kBytes + 32];
+        if (left <= kBytes) {
+            std::memset(copy, 0, sizeof copy);
+            std::memcpy(copy, block - kLookBehind, left + kLookBehind);
+            bytes = copy + kLookBehind;
+        }
+        const HalfLanes low = ClassifyHalf(bytes, c);
+        const HalfLanes high = ClassifyHalf(bytes + 32, c);
         if (room >= kMostSamples && LaneBits32(_mm256_and_si256(low.goes, high.goes)) == ~0u) {
             // Each pair's level, and its end as a negative word; packed, in
             // each 16-byte lane the low half's eight pairs come before the
@@ -200,6 +208,7 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
             StoreHighEight(out + __builtin_popcount(pairs & 0xFF00FFu), first16);
             StoreHighEight(out + __builtin_popcount(pairs & 0xFFFFFFu), second16);
             room -= static_cast<unsigned>(__builtin_popcount(pairs));
+            left -= kBytes;
             continue;
         }
         // Last digits before the first byte ahead that stops (their blank
@@ -222,12 +231,12 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
             lastTaking = taken;
             break;
         }
+        left -= kBytes;
     }
     // `next` goes behind the last taken sample's blank. Every block before
     // the last took all its last digits, so the loop keeps no account of
     // them: where the last took none, the blocks before it are looked at
     // again, back to one that has some, mostly the one just before.
-    if (lastBlock == nullptr) lastBlock = end - left;
     while (lastTaking == 0 && lastBlock != first) {
         lastBlock -= kBytes;
         lastTaking = EndsOfBlock(lastBlock, c);
