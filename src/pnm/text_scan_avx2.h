@@ -138,7 +138,7 @@ inline void StoreEight(uint8_t* at, __m128i low) {
 }
 
 inline void StoreHighEight(uint8_t* at, __m128i lanes) {
-    _mm_storeh_pd(reinterpret_cast<double*>(at), _mm_castsi128_pd(lanes));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(lanes));
 }
 
 // TakeShortSamples for the levels with AVX2: the same samples, the same place
