@@ -164,26 +164,51 @@ struct Avx2Pixels {
         return ClassifyWhole(copy);
     }
     static PixelMasks<Mask> ClassifyWhole(const uint8_t* block) {
-        const __m256i blankOf = _mm256_broadcastsi128_si256(BlankOf());
-        const __m256i backwards = _mm256_broadcastsi128_si256(
-            _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
         Mask pixels = 0, whites = 0, blanks = 0;
 #pragma GCC unroll 2
         for (unsigned at = 0; at < kBytes; at += 32) {
-            const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
-            // The register's bytes last to first: each lane's backwards, then the lanes swapped.
-            const __m256i bytes =
-                _mm256_permute4x64_epi64(_mm256_shuffle_epi8(loaded, backwards), 0x4E);
-            const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
-            const __m256i pixel =
-                _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
-            const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes);
+            const Lanes lanes = ClassifyLanes(block + at);
             const unsigned place = kBytes - 32 - at;
-            pixels |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(pixel))) << place;
-            whites |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(white))) << place;
-            blanks |= static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(blank))) << place;
+            pixels |= static_cast<Mask>(Bits(lanes.pixel)) << place;
+            whites |= static_cast<Mask>(Bits(lanes.white)) << place;
+            blanks |= static_cast<Mask>(Bits(lanes.blank)) << place;
         }
         return PixelMasks<Mask>{pixels, whites, static_cast<Mask>(~(pixels | blanks))};
+    }
+    // A whole block's pixels and whites, where it holds nothing but pixels
+    // and blanks: tested in the registers, with no mask of the others.
+    static bool ClassifyPlain(const uint8_t* block, PixelMasks<Mask>& masks) {
+        Mask pixels = 0, whites = 0;
+        __m256i allowed = _mm256_set1_epi8(-1);
+#pragma GCC unroll 2
+        for (unsigned at = 0; at < kBytes; at += 32) {
+            const Lanes lanes = ClassifyLanes(block + at);
+            const unsigned place = kBytes - 32 - at;
+            pixels |= static_cast<Mask>(Bits(lanes.pixel)) << place;
+            whites |= static_cast<Mask>(Bits(lanes.white)) << place;
+            allowed = _mm256_and_si256(allowed, _mm256_or_si256(lanes.pixel, lanes.blank));
+        }
+        masks = PixelMasks<Mask>{pixels, whites, 0};
+        return Bits(allowed) == ~0u;
+    }
+
+    struct Lanes {
+        __m256i pixel, white, blank;
+    };
+    static uint32_t Bits(__m256i lanes) { return static_cast<uint32_t>(_mm256_movemask_epi8(lanes)); }
+    static Lanes ClassifyLanes(const uint8_t* at) {
+        const __m256i blankOf = _mm256_broadcastsi128_si256(BlankOf());
+        const __m256i backwards = _mm256_broadcastsi128_si256(
+            _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
+        // The register's bytes last to first: the second sixteen loaded into
+        // the low lane, the first into the high one, and each lane backwards.
+        const __m256i swapped = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), 1);
+        const __m256i bytes = _mm256_shuffle_epi8(swapped, backwards);
+        const __m256i white = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('0'));
+        const __m256i pixel = _mm256_or_si256(white, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('1')));
+        return {pixel, white, _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blankOf, bytes), bytes)};
     }
 };
 
@@ -257,8 +282,8 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
                                             static_cast<size_t>(width - pixel) / kBytes);
         const uint8_t* const plainEnd = block + plainBlocks * kBytes;
         while (block != plainEnd) {
-            const PixelMasks<Mask> masks = Classifier::Classify(block, kBytes);
-            if (masks.others != 0) break;
+            PixelMasks<Mask> masks;
+            if (!Classifier::ClassifyPlain(block, masks)) break;
             const unsigned count = Count(masks.pixels);
             words.Append(Gather(masks.whites, masks.pixels), count);
             pixel += count;

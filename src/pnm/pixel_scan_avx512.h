@@ -70,6 +70,11 @@ struct Avx512Pixels {
         const Mask blanks = V::Equal(V::Shuffle(blankOf, bytes), bytes);
         return PixelMasks<Mask>{pixels, whites, static_cast<Mask>(~(pixels | blanks))};
     }
+    // A whole block's classes, and whether it holds nothing but pixels and blanks.
+    static bool ClassifyPlain(const uint8_t* block, PixelMasks<Mask>& masks) {
+        masks = Classify(block, sizeof(Mask) * 8);
+        return masks.others == 0;
+    }
 };
 
 }  // namespace
