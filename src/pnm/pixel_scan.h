@@ -164,31 +164,28 @@ struct Avx2Pixels {
         return ClassifyWhole(copy);
     }
     static PixelMasks<Mask> ClassifyWhole(const uint8_t* block) {
-        Mask pixels = 0, whites = 0, blanks = 0;
+        PixelMasks<Mask> masks{0, 0, 0};
+        Mask blanks = 0;
 #pragma GCC unroll 2
         for (unsigned at = 0; at < kBytes; at += 32) {
             const Lanes lanes = ClassifyLanes(block + at);
-            const unsigned place = kBytes - 32 - at;
-            pixels |= static_cast<Mask>(Bits(lanes.pixel)) << place;
-            whites |= static_cast<Mask>(Bits(lanes.white)) << place;
-            blanks |= static_cast<Mask>(Bits(lanes.blank)) << place;
+            AddBits(lanes, kBytes - 32 - at, masks);
+            blanks |= static_cast<Mask>(Bits(lanes.blank)) << (kBytes - 32 - at);
         }
-        return PixelMasks<Mask>{pixels, whites, static_cast<Mask>(~(pixels | blanks))};
+        masks.others = static_cast<Mask>(~(masks.pixels | blanks));
+        return masks;
     }
     // A whole block's pixels and whites, where it holds nothing but pixels
     // and blanks: tested in the registers, with no mask of the others.
     static bool ClassifyPlain(const uint8_t* block, PixelMasks<Mask>& masks) {
-        Mask pixels = 0, whites = 0;
+        masks = PixelMasks<Mask>{0, 0, 0};
         __m256i allowed = _mm256_set1_epi8(-1);
 #pragma GCC unroll 2
         for (unsigned at = 0; at < kBytes; at += 32) {
             const Lanes lanes = ClassifyLanes(block + at);
-            const unsigned place = kBytes - 32 - at;
-            pixels |= static_cast<Mask>(Bits(lanes.pixel)) << place;
-            whites |= static_cast<Mask>(Bits(lanes.white)) << place;
+            AddBits(lanes, kBytes - 32 - at, masks);
             allowed = _mm256_and_si256(allowed, _mm256_or_si256(lanes.pixel, lanes.blank));
         }
-        masks = PixelMasks<Mask>{pixels, whites, 0};
         return Bits(allowed) == ~0u;
     }
 
@@ -196,6 +193,11 @@ struct Avx2Pixels {
         __m256i pixel, white, blank;
     };
     static uint32_t Bits(__m256i lanes) { return static_cast<uint32_t>(_mm256_movemask_epi8(lanes)); }
+    // The pixel and white bits of a register's lanes, the first at bit `place` + 31.
+    static void AddBits(const Lanes& lanes, unsigned place, PixelMasks<Mask>& masks) {
+        masks.pixels |= static_cast<Mask>(Bits(lanes.pixel)) << place;
+        masks.whites |= static_cast<Mask>(Bits(lanes.white)) << place;
+    }
     static Lanes ClassifyLanes(const uint8_t* at) {
         const __m256i blankOf = _mm256_broadcastsi128_si256(BlankOf());
         const __m256i backwards = _mm256_broadcastsi128_si256(

@@ -135,6 +135,24 @@ inline unsigned HighestBit(uint64_t mask) {
     return 63 - static_cast<unsigned>(__builtin_clzll(mask));
 }
 
+// Puts `next` behind the last taken sample's blank, for the AVX2 and AVX-512
+// loops of 64-byte blocks: `taking` holds the last digits taken in `block`,
+// where the scan ended. Every block before it took all its last digits, so
+// the loops keep no account of them, which would cost them a sixth of their
+// time: where that block took none, the blocks before it are looked at again
+// (`lastDigitsOf` gives a block's), back to one that has some, mostly the one
+// just before.
+template <typename LastDigitsOf>
+inline void PlaceBehindLastTaken(const uint8_t*& next, const uint8_t* block, uint64_t taking,
+                                 LastDigitsOf lastDigitsOf) {
+    const uint8_t* const first = next;
+    while (taking == 0 && block != first) {
+        block -= 64;
+        taking = lastDigitsOf(block);
+    }
+    if (taking != 0) next = block + HighestBit(taking) + 2;
+}
+
 // How a classifier hands over the values of a block's numbers.
 enum ValueKind {
     VALUES_FROM_FIRST_DIGIT,  // none: each number is converted from its first digit on

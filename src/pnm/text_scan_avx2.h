@@ -165,7 +165,6 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
     if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
         (next[-1] >= '0' && next[-1] < 0x80))
         return k;
-    const uint8_t* const first = next;
     const HalfConstants c = MakeHalfConstants();
     // The block where the scan ends, and the last digits it takes there.
     const uint8_t* lastBlock;
@@ -233,15 +232,8 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
         }
         left -= kBytes;
     }
-    // `next` goes behind the last taken sample's blank. Every block before
-    // the last took all its last digits, so the loop keeps no account of
-    // them: where the last took none, the blocks before it are looked at
-    // again, back to one that has some, mostly the one just before.
-    while (lastTaking == 0 && lastBlock != first) {
-        lastBlock -= kBytes;
-        lastTaking = EndsOfBlock(lastBlock, c);
-    }
-    if (lastTaking != 0) next = lastBlock + HighestBit(lastTaking) + 2;
+    PlaceBehindLastTaken(next, lastBlock, lastTaking,
+                         [&c](const uint8_t* block) { return EndsOfBlock(block, c); });
     return count - static_cast<uint32_t>(room);
 }
 

@@ -136,7 +136,6 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
     if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
         (next[-1] >= '0' && next[-1] < 0x80))
         return k;
-    const uint8_t* const first = next;
     // The block where the scan ends, and the last digits it takes there.
     const uint8_t* lastBlock;
     uint64_t lastTaking;
@@ -217,18 +216,10 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
         }
         left -= kBytes;
     }
-    // `next` goes behind the last taken sample's blank. Every block before
-    // the last took all its last digits, so the loop keeps no account of
-    // them, which would cost it a sixth of its time: where the last took
-    // none, the blocks before it are looked at again, back to one that
-    // has some, mostly the one just before.
-    while (lastTaking == 0 && lastBlock != first) {
-        lastBlock -= kBytes;
-        const __m512i lasts = LastDigits(RoughUnits(_mm512_loadu_si512(lastBlock)),
-                                         RoughUnits(_mm512_loadu_si512(lastBlock + 1)));
-        lastTaking = MaskOfLanes(_mm512_movepi8_mask(lasts));
-    }
-    if (lastTaking != 0) next = lastBlock + HighestBit(lastTaking) + 2;
+    PlaceBehindLastTaken(next, lastBlock, lastTaking, [](const uint8_t* block) {
+        return MaskOfLanes(_mm512_movepi8_mask(LastDigits(
+            RoughUnits(_mm512_loadu_si512(block)), RoughUnits(_mm512_loadu_si512(block + 1)))));
+    });
     return count - static_cast<uint32_t>(room);
 }
 
