@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "interruption.h"
 #include "text.h"
 #include "unix_system.h"
 
@@ -17,6 +18,9 @@ constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 constexpr DWORD kFileAccess = GENERIC_READ | GENERIC_WRITE;
+constexpr const char* kAcl = "system.posix_acl_access";
+constexpr uint32_t kAclGroupOwner = 0x04;  // ACL_GROUP_OBJ
+constexpr uint32_t kGroupBits = 070;
 
 HFILE AsHfile(HANDLE handle) { return static_cast<HFILE>(reinterpret_cast<INT_PTR>(handle)); }
 
@@ -57,28 +61,100 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The caller's TMPDIR: the wrapper hands it over as K32PNM_TMPDIR and gives
+// Wine one of its own, which names the Wine server's socket.
 std::string TemporaryFolder() {
     char folder[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("TMPDIR", folder, sizeof folder);
-    return length > 0 && length < sizeof folder ? std::string(folder, length) : "/tmp";
+    for (const char* name : {"K32PNM_TMPDIR", "TMPDIR"}) {
+        DWORD length = GetEnvironmentVariableA(name, folder, sizeof folder);
+        if (length > 0 && length < sizeof folder) return std::string(folder, length);
+    }
+    return "/tmp";
 }
 
-// A new file in the folder, pnm*.tmp, open for reading and writing.
-int CreateTemporary(const std::string& folder, uint32_t mode, std::string& name) {
+// `make` on a new name pnm*.tmp in the folder, tried again while the name is taken.
+template <typename Make>
+int WithNewName(const std::string& folder, std::string& name, Make make) {
     static uint32_t counter = GetTickCount();
     for (int attempt = 0; attempt < 100; ++attempt) {
         char leaf[40];
         wsprintfA(leaf, "/pnm%x-%x.tmp", us::ProcessId(), ++counter);
         name = folder + leaf;
-        int fd = us::Open(name, us::kReadWrite | us::kCreate | us::kExclusive | us::kNoFollow,
-                          mode);
-        if (fd != us::kFileExists) {
-            if (fd < 0) name.clear();
-            return fd;
+        int result = make(name);
+        if (result != us::kFileExists) {
+            if (result < 0) name.clear();
+            return result;
         }
     }
     name.clear();
     return us::kFileExists;
+}
+
+// A new file in the folder, pnm*.tmp, open for reading and writing.
+int CreateTemporary(const std::string& folder, uint32_t mode, std::string& name) {
+    return WithNewName(folder, name, [mode](const std::string& path) {
+        return us::Open(path, us::kReadWrite | us::kCreate | us::kExclusive | us::kNoFollow, mode);
+    });
+}
+
+// A file that has no name until it is complete, so that no ending, not even
+// SIGKILL or a power cut, leaves one behind; kNotSupported where the kernel
+// or the file system has none (older kernels answer EISDIR or EINVAL).
+int CreateUnnamed(const std::string& folder, uint32_t mode) {
+    int fd = us::OpenUnnamed(folder, mode);
+    return fd == us::kIsFolder || fd == us::kInvalid ? us::kNotSupported : fd;
+}
+
+// What the owning group may do by an ACL (rwx, as in a mode); nothing
+// without the entry. The ACL is a version word, then entries of a 16-bit
+// tag, 16-bit permissions and a 32-bit id, little-endian.
+uint32_t GroupOwnerPermissions(const std::string& acl) {
+    auto byte = [&acl](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(acl[at])); };
+    for (size_t at = 4; at + 8 <= acl.size(); at += 8) {
+        if ((byte(at) | byte(at + 1) << 8) == kAclGroupOwner) return byte(at + 2) & 7u;
+    }
+    return 0;
+}
+
+// The replaced file's extended attributes, its ACL among them, on the new
+// file, as cp -p and editors keep them. One that cannot go over refuses the
+// replacement unless `force`; then, without its ACL, the owning group keeps
+// no more than the ACL's own entry for it gave.
+bool CarryAttributes(const std::string& target, int fd, bool force, OutputFile& output,
+                     Failure& failure) {
+    std::string names;
+    int listed = us::ListAttributes(target, names);
+    if (listed < 0 && listed != us::kNotSupported && !force) {
+        failure.message = "cannot read its extended attributes: " + us::ErrorText(listed) +
+                          "; give --force to replace it without them";
+        return false;
+    }
+    bool aclCarried = false;
+    for (size_t start = 0, end; start < names.size(); start = end + 1) {
+        end = names.find('\0', start);
+        if (end == std::string::npos) end = names.size();
+        std::string name = names.substr(start, end - start);
+        std::string value;
+        int result = us::GetAttribute(target, name.c_str(), value);
+        if (result == 0) result = us::SetAttribute(fd, name.c_str(), value);
+        if (result == us::kNoAttribute) continue;  // gone meanwhile
+        if (result == 0) {
+            aclCarried = aclCarried || name == kAcl;
+            continue;
+        }
+        if (!force) {
+            failure.message = "cannot carry its extended attribute " + name +
+                              " over to the new file: " + us::ErrorText(result) +
+                              "; give --force to replace it without it";
+            return false;
+        }
+        if (name == kAcl) {
+            output.mode &= ~kGroupBits | (GroupOwnerPermissions(value) << 3);
+        }
+    }
+    // The folder's default ACL may have given the new file one of its own.
+    if (!aclCarried) us::RemoveAttribute(fd, kAcl);
+    return true;
 }
 
 // A temporary file without a name: it vanishes when closed.
@@ -189,7 +265,9 @@ bool CreateStream(int descriptor, OutputFile& output, Failure& failure) {
         }
     }
     int fd = -1;
-    return CreateAnonymous("the image", fd, failure) && HandOver(fd, output, failure);
+    if (!CreateAnonymous("the image", fd, failure) || !HandOver(fd, output, failure)) return false;
+    interruption::Writing("nothing went to " + output.path);
+    return true;
 }
 
 // The file that a name leads to, every link resolved, so a link keeps pointing
@@ -306,17 +384,31 @@ bool CreateOutput(const std::string& path, bool force, OutputFile& output, Failu
     }
     // Never readable by more people than the file it replaces, whatever the umask.
     uint32_t mode = found == 0 ? status.mode & kOwnerOnly : kNewFileMode;
-    int fd = CreateTemporary(folder, mode, output.temporary);
+    output.replaces = found == 0;
+    output.mode = status.mode;
+    output.owner = status.owner;
+    output.group = status.group;
+    int fd = CreateUnnamed(folder, mode);
+    output.unnamed = fd >= 0;
+    if (fd == us::kNotSupported) {
+        interruption::Deferred deferred;
+        fd = CreateTemporary(folder, mode, output.temporary);
+        if (fd >= 0) output.removal = interruption::KeepRemovable(output.temporary);
+    }
     if (fd < 0) {
         failure.message = "cannot create the file: " + us::ErrorText(fd);
         return false;
     }
     output.target = target;
-    output.replaces = found == 0;
-    output.mode = status.mode;
-    output.owner = status.owner;
-    output.group = status.group;
-    return HandOver(fd, output, failure);
+    output.fd = fd;
+    if (output.replaces) {
+        if (!CarryAttributes(target, fd, force, output, failure)) return false;
+        // The ACL set the group's and others' bits.
+        us::ChangeMode(fd, mode);
+    }
+    if (!HandOver(fd, output, failure)) return false;
+    interruption::Writing(path + " is left as it was");
+    return true;
 }
 
 bool CommitOutput(OutputFile& output, Failure& failure) {
@@ -324,16 +416,30 @@ bool CommitOutput(OutputFile& output, Failure& failure) {
     if (output.stream) {
         bool done = CommitStream(output, failure);
         CloseTemporary(output);
+        if (done) interruption::Finished(output.path); else interruption::Idle();
         return done;
     }
+    interruption::Deferred deferred;
     if (output.replaces) TakeOverAttributes(output);
+    int result = 0;
+    // A name beside the target first: a rename replaces the target in one step.
+    if (output.unnamed) {
+        int fd = output.fd;
+        result = WithNewName(FolderOf(output.target), output.temporary,
+                             [fd](const std::string& name) { return us::Link(fd, name); });
+    }
     CloseTemporary(output);
-    int result = us::Rename(output.temporary, output.target);
+    if (result == 0) result = us::Rename(output.temporary, output.target);
     if (result < 0) {
         failure.message = "cannot put the new file in place: " + us::ErrorText(result) +
                           "; the old file is kept";
-        us::Remove(output.temporary);
+        if (!output.temporary.empty()) us::Remove(output.temporary);
+        interruption::Idle();
+    } else {
+        interruption::Finished(output.path);
     }
+    interruption::Forget(output.removal);
+    output.removal = -1;
     output.temporary.clear();
     output.target.clear();
     return result == 0;
@@ -345,11 +451,14 @@ void DiscardOutput(OutputFile& output) {
         int fd = us::Open(output.path, us::kWriteOnly | us::kNonBlocking | us::kNoTerminal, 0);
         if (fd >= 0) us::Close(fd);
     }
+    if (!output.finished) interruption::Idle();
     output.finished = true;
     CloseTemporary(output);
     if (output.descriptor >= 0) us::Close(output.descriptor);
     output.descriptor = -1;
     if (!output.temporary.empty()) us::Remove(output.temporary);
+    interruption::Forget(output.removal);
+    output.removal = -1;
     output.temporary.clear();
     output.target.clear();
 }

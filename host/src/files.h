@@ -27,6 +27,8 @@ struct OutputFile {
     std::string path;       // as typed
     std::string target;     // the file replaced at the end; empty for a stream
     std::string temporary;  // beside the target; a stream's has no name
+    bool unnamed = false;   // the temporary file gets its name at the commit
+    int removal = -1;       // its slot among the files an ending removes
     int fd = -1;            // the temporary file
     HANDLE handle = INVALID_HANDLE_VALUE;  // the same, for the module and the writers
     bool stream = false;    // no plain file: no place for status lines

@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include "commands.h"
+#include "interruption.h"
 #include "text.h"
 #include "unix_system.h"
 #include "version.h"
@@ -162,5 +163,6 @@ int wmain(int argc, wchar_t** argv) {
         return kExitFailed;
     }
     unix_system::IgnoreFileSizeLimitSignal();
+    interruption::Catch();
     return Run(CommandArguments(argc, argv));
 }

@@ -4,6 +4,7 @@
 
 #include "hostapi/host_libs.h"
 #include "ini_file.h"
+#include "interruption.h"
 #include "unix_system.h"
 
 namespace {
@@ -42,6 +43,7 @@ OneOffSetting::~OneOffSetting() {
     if (path_.empty()) return;
     k32UseIniFile(nullptr);
     DeleteFileA(path_.c_str());
+    interruption::Forget(removal_);
 }
 
 bool OneOffSetting::Begin(const ModuleFormat& format, bool text) {
@@ -52,6 +54,7 @@ bool OneOffSetting::Begin(const ModuleFormat& format, bool text) {
         return false;
     }
     path_ = path;
+    removal_ = interruption::KeepRemovable(unix_system::UnixPathOf(path_));
     if (!StoreIn(path_, format, text)) return false;
     k32UseIniFile(path_.c_str());
     return true;

@@ -35,6 +35,7 @@ public:
 
 private:
     std::string path_;
+    int removal_ = -1;  // among the files an ending removes
 };
 
 #endif

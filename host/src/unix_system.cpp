@@ -12,18 +12,27 @@ namespace {
 // i386 system call numbers.
 enum Call : long {
     kRead = 3, kWrite = 4, kOpen = 5, kClose = 6, kUnlink = 10, kGetPid = 20, kAccess = 33,
-    kRename = 38, kDup = 41, kReadLink = 85, kFchmod = 94, kRtSigAction = 174, kPread64 = 180,
-    kFchown32 = 207, kStatx = 383,
+    kKill = 37, kRename = 38, kDup = 41, kReadLink = 85, kFchmod = 94, kSigReturn = 173,
+    kRtSigAction = 174, kRtSigProcMask = 175, kPread64 = 180, kFchown32 = 207,
+    kFsetxattr = 228, kGetxattr = 229, kListxattr = 232, kFremovexattr = 237,
+    kExitGroup = 252, kLinkat = 303, kStatx = 383,
 };
 
 constexpr int kLargeFile = 0100000;
 constexpr int kCloseOnExec = 02000000;
+constexpr int kUnnamedFile = 020200000;  // O_TMPFILE, which includes O_DIRECTORY
+constexpr long kFollowLink = 0x400;      // AT_SYMLINK_FOLLOW
 constexpr long kCurrentFolder = -100;  // AT_FDCWD
 constexpr long kNoFollowLink = 0x100;  // AT_SYMLINK_NOFOLLOW
 constexpr long kEmptyPath = 0x1000;    // AT_EMPTY_PATH
 constexpr long kBasicStats = 0x7ff;    // STATX_BASIC_STATS
 constexpr long kWriteAccess = 2;       // W_OK
 constexpr long kFileSizeSignal = 25;   // SIGXFSZ
+constexpr long kDefaultAction = 0;     // SIG_DFL
+constexpr long kIgnore = 1;            // SIG_IGN
+constexpr long kRestart = 0x10000000;  // SA_RESTART
+constexpr long kHasRestorer = 0x04000000;  // SA_RESTORER
+constexpr long kUnblock = 1;           // SIG_UNBLOCK
 
 long Call5(long number, long a, long b, long c, long d, long e) {
     long result;
@@ -88,6 +97,29 @@ int StatusAt(long folder, const char* path, long flags, FileStatus& status) {
     return 0;
 }
 
+// struct sigaction as the i386 kernel takes it.
+struct SignalAction {
+    long handler;
+    long flags;
+    long restorer;
+    uint32_t mask[2];
+};
+
+uint32_t MaskOf(int signal) { return 1u << (signal - 1); }
+
+int SetAction(int signal, const SignalAction& action) {
+    return static_cast<int>(Call5(kRtSigAction, signal, reinterpret_cast<long>(&action), 0,
+                                  sizeof action.mask, 0));
+}
+
+// The handler's way back: the restorer the kernel calls when a handler returns.
+extern "C" void PnmhostSignalReturn();
+asm(".text\n"
+    "_PnmhostSignalReturn:\n"
+    "    movl $173, %eax\n"
+    "    int $0x80\n");
+static_assert(kSigReturn == 173, "the restorer's call number");
+
 void* WineExport(const char* library, const char* name) {
     HMODULE module = GetModuleHandleA(library);
     return module == nullptr ? nullptr
@@ -120,6 +152,8 @@ constexpr Phrase kPhrases[] = {
     {32, "EPIPE", "the reader closed the pipe"},
     {36, "ENAMETOOLONG", "the name is too long"},
     {40, "ELOOP", "too many links in the path"},
+    {61, "ENODATA", "no such attribute"},
+    {95, "EOPNOTSUPP", "the file system does not support it"},
     {122, "EDQUOT", "the disk quota is used up"},
 };
 
@@ -139,6 +173,22 @@ bool Available() {
 
 int Open(const std::string& path, int flags, uint32_t mode) {
     return static_cast<int>(Call(kOpen, Text(path), flags | kLargeFile | kCloseOnExec, mode));
+}
+
+int OpenUnnamed(const std::string& folder, uint32_t mode) {
+    return Open(folder, kUnnamedFile | kReadWrite, mode);
+}
+
+int Link(int fd, const std::string& name) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    long result = Call5(kLinkat, kCurrentFolder, Text(self), kCurrentFolder, Text(name),
+                        kFollowLink);
+    // Without /proc, the descriptor itself; that needs CAP_DAC_READ_SEARCH.
+    if (result == kNoSuchFile) {
+        result = Call5(kLinkat, fd, reinterpret_cast<long>(""), kCurrentFolder, Text(name),
+                       kEmptyPath);
+    }
+    return static_cast<int>(result);
 }
 
 int Close(int fd) { return static_cast<int>(Call(kClose, fd)); }
@@ -179,7 +229,52 @@ int Rename(const std::string& from, const std::string& to) {
     return static_cast<int>(Call(kRename, Text(from), Text(to)));
 }
 
-int Remove(const std::string& path) { return static_cast<int>(Call(kUnlink, Text(path))); }
+int Remove(const std::string& path) { return Remove(path.c_str()); }
+
+int Remove(const char* path) {
+    return static_cast<int>(Call(kUnlink, reinterpret_cast<long>(path)));
+}
+
+int ListAttributes(const std::string& path, std::string& names) {
+    for (;;) {
+        long size = Call(kListxattr, Text(path), 0, 0);
+        if (size <= 0) {
+            names.clear();
+            return static_cast<int>(size);
+        }
+        names.resize(static_cast<size_t>(size));
+        long result = Call(kListxattr, Text(path), reinterpret_cast<long>(&names[0]), size);
+        if (result == kOutOfRange) continue;  // grew meanwhile
+        if (result < 0) return static_cast<int>(result);
+        names.resize(static_cast<size_t>(result));
+        return 0;
+    }
+}
+
+int GetAttribute(const std::string& path, const char* name, std::string& value) {
+    for (;;) {
+        long size = Call5(kGetxattr, Text(path), reinterpret_cast<long>(name), 0, 0, 0);
+        if (size < 0) return static_cast<int>(size);
+        value.resize(static_cast<size_t>(size));
+        if (size == 0) return 0;
+        long result = Call5(kGetxattr, Text(path), reinterpret_cast<long>(name),
+                            reinterpret_cast<long>(&value[0]), size, 0);
+        if (result == kOutOfRange) continue;
+        if (result < 0) return static_cast<int>(result);
+        value.resize(static_cast<size_t>(result));
+        return 0;
+    }
+}
+
+int SetAttribute(int fd, const char* name, const std::string& value) {
+    return static_cast<int>(Call5(kFsetxattr, fd, reinterpret_cast<long>(name),
+                                  reinterpret_cast<long>(value.data()),
+                                  static_cast<long>(value.size()), 0));
+}
+
+int RemoveAttribute(int fd, const char* name) {
+    return static_cast<int>(Call(kFremovexattr, fd, reinterpret_cast<long>(name)));
+}
 
 int PathOf(int fd, std::string& path) {
     std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -217,14 +312,22 @@ HANDLE HandleOf(int fd, DWORD access) {
     return handle;
 }
 
-void IgnoreFileSizeLimitSignal() {
-    struct {
-        long handler = 1;  // SIG_IGN
-        long flags = 0;
-        long restorer = 0;
-        uint32_t mask[2] = {0, 0};
-    } action;
-    Call5(kRtSigAction, kFileSizeSignal, reinterpret_cast<long>(&action), 0, sizeof action.mask, 0);
+void IgnoreFileSizeLimitSignal() { SetAction(kFileSizeSignal, SignalAction{kIgnore, 0, 0, {0, 0}}); }
+
+void CatchEndingSignals(SignalHandler handler) {
+    SignalAction action{reinterpret_cast<long>(handler), kRestart | kHasRestorer,
+                        reinterpret_cast<long>(&PnmhostSignalReturn), {0, 0}};
+    for (int signal : kEndingSignals) action.mask[0] |= MaskOf(signal);
+    for (int signal : kEndingSignals) SetAction(signal, action);
+}
+
+void EndBy(int signal) {
+    SetAction(signal, SignalAction{kDefaultAction, 0, 0, {0, 0}});
+    Call(kKill, Call(kGetPid), signal);
+    uint32_t mask[2] = {MaskOf(signal), 0};
+    Call5(kRtSigProcMask, kUnblock, reinterpret_cast<long>(mask), 0, sizeof mask, 0);
+    // Not reached: the signal ends the process.
+    Call(kExitGroup, 128 + signal);
 }
 
 bool CommandLine(std::string& bytes) {

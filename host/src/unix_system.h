@@ -29,6 +29,17 @@ constexpr int kPathOnly = 010000000;
 constexpr int kInterrupted = -4;   // EINTR
 constexpr int kNoSuchFile = -2;    // ENOENT
 constexpr int kFileExists = -17;   // EEXIST
+constexpr int kIsFolder = -21;     // EISDIR
+constexpr int kInvalid = -22;      // EINVAL
+constexpr int kOutOfRange = -34;   // ERANGE
+constexpr int kNoAttribute = -61;  // ENODATA
+constexpr int kNotSupported = -95; // EOPNOTSUPP
+
+// The signals that end a command, as a terminal and a system send them.
+constexpr int kHangUpSignal = 1;     // SIGHUP
+constexpr int kInterruptSignal = 2;  // SIGINT
+constexpr int kTerminateSignal = 15; // SIGTERM
+constexpr int kEndingSignals[] = {kHangUpSignal, kInterruptSignal, kTerminateSignal};
 
 enum class FileType { Regular, Folder, Fifo, CharacterDevice, BlockDevice, Socket, Link, Other };
 
@@ -45,6 +56,12 @@ struct FileStatus {
 bool Available();
 
 int Open(const std::string& path, int flags, uint32_t mode);
+// A file without a name in the folder (O_TMPFILE), open for reading and
+// writing; -95 (or -21, -22 from older kernels) where the file system or the
+// kernel has none.
+int OpenUnnamed(const std::string& folder, uint32_t mode);
+// Gives a file that has no name, or another, this name (linkat).
+int Link(int fd, const std::string& name);
 int Close(int fd);
 int Duplicate(int fd);
 int Read(int fd, void* buffer, uint32_t size);
@@ -60,6 +77,14 @@ int ChangeMode(int fd, uint32_t mode);
 int ChangeOwner(int fd, uint32_t owner, uint32_t group);
 int Rename(const std::string& from, const std::string& to);
 int Remove(const std::string& path);
+// The same for a signal handler: no memory is taken.
+int Remove(const char* path);
+// Extended attributes, the ACL (system.posix_acl_access) among them. The
+// names come one after another, each ended by a zero byte.
+int ListAttributes(const std::string& path, std::string& names);
+int GetAttribute(const std::string& path, const char* name, std::string& value);
+int SetAttribute(int fd, const char* name, const std::string& value);
+int RemoveAttribute(int fd, const char* name);
 // The path a descriptor was opened by, every link resolved.
 int PathOf(int fd, std::string& path);
 uint32_t ProcessId();
@@ -74,6 +99,17 @@ HANDLE HandleOf(int fd, DWORD access);
 // A write past the file-size limit (ulimit -f) fails with EFBIG instead of
 // ending the process.
 void IgnoreFileSizeLimitSignal();
+
+// Wine's own handlers would turn SIGINT into a console event whose default
+// ends the process with 0, and leave the others to end it at once. `handler`
+// gets each of kEndingSignals, on whatever thread the kernel picks, with all
+// of them blocked; it may only make these calls and touch plain memory.
+typedef void(CDECL* SignalHandler)(int signal);
+void CatchEndingSignals(SignalHandler handler);
+
+// Ends the process by the signal, as its default action does, so that the
+// caller's shell sees 128 + signal.
+void EndBy(int signal);
 
 // The arguments as the kernel passed them, byte for byte (Wine passes the
 // program names that are not UTF-8 with U+FFFD); empty when unavailable.

@@ -58,6 +58,36 @@ hex_of() {
     printf "$1" | od -An -v -tx1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
 }
 
+# alive PID: the process runs (a zombie does not).
+alive() {
+    case $(sed -n 's/^State:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) in
+        "" | Z*) return 1 ;;
+    esac
+}
+
+# building PID: /proc/PID/fd/N of a file without a name (O_TMPFILE, or one
+# removed while open) that the process has open in the test's folder or one
+# below it; fails while it has none.
+building() {
+    fd=$(ls -l "/proc/$1/fd" 2>/dev/null |
+        sed -n "s|.* \([0-9]*\) -> $work/.* (deleted)\$|\1|p" | head -n 1)
+    [ -n "$fd" ] && echo "/proc/$1/fd/$fd"
+}
+
+# stop_building PID: waits until the process has written into a file without
+# a name in the test's folder, then stops it (SIGSTOP, to go on with SIGCONT)
+# and leaves that file in $built; fails when the process ended first.
+stop_building() {
+    built=""
+    while alive "$1"; do
+        if built=$(building "$1") && [ -s "$built" ]; then
+            kill -STOP "$1"
+            return 0
+        fi
+    done
+    return 1
+}
+
 finish() {
     if [ "$failed" -ne 0 ]; then
         echo "$failed failed"

@@ -1,0 +1,88 @@
+#!/bin/sh
+# An interrupted command never succeeds and leaves nothing behind: SIGINT,
+# SIGTERM and SIGHUP, sent to its process group as a terminal sends them, end
+# it with 130, 143 and 129 and a line that says what is left as it was and
+# what was done; the target stays as it was and no temporary file is left,
+# in one conversion, into a stream and in a batch. The output is built
+# without a name, so even SIGKILL leaves none. Each command is stopped once
+# its output has bytes, signalled, and let go on.
+. "$(dirname "$0")/lib.sh"
+
+# A sparse P5 of zeros, whose text export takes a while.
+printf 'P5\n8000 8000\n255\n' >big.pgm
+truncate -s $((64000000 + 17)) big.pgm
+printf 'P2\n1 1\n255\n7\n' >small.pgm
+old=$(hex small.pgm)
+mkdir out tmp
+run formats
+
+# interrupt SIGNAL COMMAND...: runs the command in a session of its own,
+# sends SIGNAL to its process group once its output has bytes; leaves the
+# exit status, standard output and error in $status, $out and $err.
+interrupt() {
+    signal=$1
+    shift
+    TMPDIR="$work/tmp" setsid "$host" "$@" >"$work/.out" 2>"$work/.err" &
+    pid=$!
+    if stop_building "$pid"; then
+        kill "-$signal" "-$pid"
+        kill -CONT "$pid"
+    else
+        fail "$signal $*: the command ended before it could be interrupted"
+    fi
+    wait "$pid"
+    status=$?
+    out=$(cat "$work/.out")
+    err=$(cat "$work/.err")
+}
+
+# Nothing but the inputs, the outputs done and the test's own files is left.
+check_nothing_left() {
+    check "$1 files left" "$(ls -A | tr '\n' ' ')" ".err .out big.pgm out small.pgm tmp "
+    check "$1 temporary files left" "$(ls -A tmp)" ""
+}
+
+for case in "INT 130 SIGINT" "TERM 143 SIGTERM" "HUP 129 SIGHUP" "KILL 137"; do
+    set -- $case
+    signal=$1 want=$2 name=${3:-}
+
+    # A file replaced: it stays as it was.
+    cp small.pgm target.pgm
+    interrupt "$signal" convert big.pgm target.pgm --text
+    check "$signal replace status" "$status" "$want"
+    check "$signal replace target" "$(hex target.pgm)" "$old"
+    [ -n "$name" ] && check "$signal replace message" "$err" \
+        "pnmhost: interrupted by $name; target.pgm is left as it was"
+    rm target.pgm
+    check_nothing_left "$signal replace"
+
+    # A new file: none is made.
+    interrupt "$signal" convert big.pgm new.pgm --text
+    check "$signal new status" "$status" "$want"
+    check_absent "$signal new output" new.pgm
+    check_nothing_left "$signal new"
+done
+
+# Standard output gets nothing; the image's temporary file in TMPDIR goes.
+interrupt INT convert big.pgm - --text
+check "stream status" "$status" 130
+check "stream output" "$out" ""
+check "stream message" "$err" "pnmhost: interrupted by SIGINT; nothing went to -"
+check_nothing_left "stream"
+
+# A batch: the outputs done stay, and the line names them; the one being
+# written and those after it are not made.
+cp small.pgm first.pgm
+cp small.pgm last.pgm
+interrupt TERM convert first.pgm big.pgm last.pgm --out-dir out --text
+check "batch status" "$status" 143
+check "batch done" "$(hex out/first.pgm)" "$(hex_of 'P2\n1 1\n255\n7 \n')"
+check "batch status line" "$out" "out/first.pgm: PGM P2 1 x 1"
+check_absent "batch interrupted output" out/big.pgm
+check_absent "batch later output" out/last.pgm
+check "batch message" "$err" \
+    "pnmhost: interrupted by SIGTERM; out/big.pgm is left as it was; done: out/first.pgm"
+rm first.pgm last.pgm out/first.pgm
+check_nothing_left "batch"
+
+finish
