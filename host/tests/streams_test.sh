@@ -40,6 +40,16 @@ stream_case "info of stdin" "$(text_hex '-: PPM P6 2 x 1, maxValue 255, bitsPerP
 "$host" view - - <colour.ppm 2>/dev/null | pngtopnm >view.ppm
 check "png to stdout" "$(hex view.ppm)" "$(hex colour.ppm)"
 
+# An image of more than 64 KiB, the host's copying block, goes to a pipe
+# whole; the temporary file for standard input leaves nothing in TMPDIR.
+{ printf 'P6\n200 200\n255\n'; head -c 120000 /dev/urandom; } >big.ppm
+"$host" convert big.ppm - 2>/dev/null | cat >piped.ppm
+cmp -s big.ppm piped.ppm || fail "big pipe: have $(wc -c <piped.ppm) bytes, want the $(wc -c <big.ppm) of big.ppm"
+mkdir tmp
+printf 'P2 1 1 255 7\n' | TMPDIR="$work/tmp" "$host" info - >/dev/null
+check "stdin temporary status" "$?" 0
+check "stdin temporary left" "$(ls -A tmp)" ""
+
 # Standard output stays empty when the export or the import fails.
 make_file cut.ppm 'P6\n2 2\n255\n\001\002\003'
 "$host" convert - - <cut.ppm >"$work/.out" 2>"$work/.err"
