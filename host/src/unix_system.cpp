@@ -32,6 +32,7 @@ constexpr long kDefaultAction = 0;     // SIG_DFL
 constexpr long kIgnore = 1;            // SIG_IGN
 constexpr long kRestart = 0x10000000;  // SA_RESTART
 constexpr long kHasRestorer = 0x04000000;  // SA_RESTORER
+constexpr long kSignalInfo = 4;        // SA_SIGINFO: the frame that rt_sigreturn takes
 constexpr long kUnblock = 1;           // SIG_UNBLOCK
 
 long Call5(long number, long a, long b, long c, long d, long e) {
@@ -315,7 +316,7 @@ HANDLE HandleOf(int fd, DWORD access) {
 void IgnoreFileSizeLimitSignal() { SetAction(kFileSizeSignal, SignalAction{kIgnore, 0, 0, {0, 0}}); }
 
 void CatchEndingSignals(SignalHandler handler) {
-    SignalAction action{reinterpret_cast<long>(handler), kRestart | kHasRestorer,
+    SignalAction action{reinterpret_cast<long>(handler), kRestart | kHasRestorer | kSignalInfo,
                         reinterpret_cast<long>(&PnmhostSignalReturn), {0, 0}};
     for (int signal : kEndingSignals) action.mask[0] |= MaskOf(signal);
     for (int signal : kEndingSignals) SetAction(signal, action);
