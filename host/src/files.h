@@ -3,9 +3,10 @@
 // descriptors: /dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N and
 // /proc/self/fd/N. The module seeks, so an input that is no plain file (a
 // descriptor, a pipe, a device) is first copied to a temporary file. An output
-// file is written to a temporary file beside it, which takes its place only
-// once complete, with the replaced file's permission bits, owner and group
-// where the user may keep them; a failed write keeps the old file. Outputs
+// file is written to a temporary file beside it, without a name where the
+// file system allows, which takes its place only once complete, with the
+// replaced file's permission bits, ACL and extended attributes, owner and
+// group where the user may keep them; a failed write keeps the old file. Outputs
 // that are no plain file (descriptors, pipes, devices) get the whole image
 // once the export has succeeded.
 #ifndef PNMHOST_FILES_H
@@ -47,7 +48,8 @@ struct OutputFile {
     HFILE Hfile() const { return static_cast<HFILE>(reinterpret_cast<INT_PTR>(handle)); }
 };
 
-// Creates the temporary file. A read-only target is refused unless `force`.
+// Creates the temporary file. A read-only target, and one whose extended
+// attributes cannot all go over, are refused unless `force`.
 // An output that is the command's input file itself is committed only after
 // the input is closed.
 bool CreateOutput(const std::string& path, bool force, OutputFile& output, Failure& failure);
