@@ -3,7 +3,7 @@
 # SIGTERM and SIGHUP, sent to its process group as a terminal sends them, end
 # it with 130, 143 and 129 and a line that says what is left as it was and
 # what was done; the target stays as it was and no temporary file is left,
-# in one conversion, into a stream and in a batch. The output is built
+# in one conversion, into a stream, on a terminal and in a batch. The output is built
 # without a name, so even SIGKILL leaves none. Each command is stopped once
 # its output has bytes, signalled, and let go on.
 . "$(dirname "$0")/lib.sh"
@@ -69,6 +69,34 @@ check "stream status" "$status" 130
 check "stream output" "$out" ""
 check "stream message" "$err" "pnmhost: interrupted by SIGINT; nothing went to -"
 check_nothing_left "stream"
+
+# Ctrl-C typed on a terminal: the shell that ran the command stops there, as
+# it does for any program that Ctrl-C ends, so what follows `&&` never runs.
+cp small.pgm typed.pgm
+printf '%s\n' "\"\$1\" convert big.pgm typed.pgm --text && touch ran" >typed.sh
+mkfifo keys
+script -qec "exec bash typed.sh '$host'" /dev/null <keys >terminal.txt &
+runner=$!
+exec 9>keys
+pid=""
+while [ -z "$pid" ] && alive "$runner"; do
+    pid=$(pgrep -f "^[^ ]*pnmhost\.exe convert big\.pgm typed\.pgm")
+done
+if [ -n "$pid" ] && stop_building "$pid"; then
+    printf '\003' >&9
+    kill -CONT "$pid"
+else
+    fail "terminal: the command ended before it could be interrupted"
+fi
+wait "$runner"
+check "terminal status" "$?" 130
+exec 9>&-
+check_has "terminal message" "$(cat terminal.txt)" \
+    "pnmhost: interrupted by SIGINT; typed.pgm is left as it was"
+check "terminal target" "$(hex typed.pgm)" "$old"
+check_absent "terminal: what follows &&" ran
+rm typed.pgm typed.sh keys terminal.txt
+check_nothing_left "terminal"
 
 # A batch: the outputs done stay, and the line names them; the one being
 # written and those after it are not made.
