@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "commands.h"
-#include "interruption.h"
-#include "text.h"
-#include "unix_system.h"
-#include "version.h"
+#include "commands/commands.h"
+#include "console/text.h"
+#include "moduleapi/version.h"
+#include "system/interruption.h"
+#include "system/unix_system.h"
 
 namespace {
 
