@@ -3,9 +3,10 @@
 # SIGTERM and SIGHUP, sent to its process group as a terminal sends them, end
 # it with 130, 143 and 129 and a line that says what is left as it was and
 # what was done; the target stays as it was and no temporary file is left,
-# in one conversion, into a stream, on a terminal and in a batch. The output is built
-# without a name, so even SIGKILL leaves none. Each command is stopped once
-# its output has bytes, signalled, and let go on.
+# in one conversion, into a stream, on a terminal and in a batch. The output
+# is built without a name, so even SIGKILL leaves none; where it cannot be,
+# the named temporary file goes. Each command is stopped once its output has
+# bytes, signalled, and let go on.
 . "$(dirname "$0")/lib.sh"
 
 # A sparse P5 of zeros, whose text export takes a while.
@@ -16,13 +17,19 @@ old=$(hex small.pgm)
 mkdir out tmp
 run formats
 
-# interrupt SIGNAL COMMAND...: runs the command in a session of its own,
-# sends SIGNAL to its process group once its output has bytes; leaves the
-# exit status, standard output and error in $status, $out and $err.
+# interrupt SIGNAL COMMAND...: runs the command in a session of its own (as
+# on a file system without unnamed files when $way is "named"), sends SIGNAL
+# to its process group once its output has bytes; leaves the exit status,
+# standard output and error in $status, $out and $err.
+way=unnamed
 interrupt() {
     signal=$1
     shift
-    TMPDIR="$work/tmp" setsid "$host" "$@" >"$work/.out" 2>"$work/.err" &
+    if [ "$way" = named ]; then
+        TMPDIR="$work/tmp" setsid "$named_files" "$host" "$@" >"$work/.out" 2>"$work/.err" &
+    else
+        TMPDIR="$work/tmp" setsid "$host" "$@" >"$work/.out" 2>"$work/.err" &
+    fi
     pid=$!
     if stop_building "$pid"; then
         kill "-$signal" "-$pid"
@@ -42,26 +49,31 @@ check_nothing_left() {
     check "$1 temporary files left" "$(ls -A tmp)" ""
 }
 
-for case in "INT 130 SIGINT" "TERM 143 SIGTERM" "HUP 129 SIGHUP" "KILL 137"; do
+# Where files without a name cannot be had, the host's pnm*.tmp files go on
+# the signals that it can take; SIGKILL would leave one.
+for case in "unnamed INT 130 SIGINT" "unnamed TERM 143 SIGTERM" "unnamed HUP 129 SIGHUP" \
+    "unnamed KILL 137" "named INT 130 SIGINT" "named TERM 143 SIGTERM" "named HUP 129 SIGHUP"; do
     set -- $case
-    signal=$1 want=$2 name=${3:-}
+    way=$1 signal=$2 want=$3 name=${4:-}
+    signal_name="$signal $way"
 
     # A file replaced: it stays as it was.
     cp small.pgm target.pgm
     interrupt "$signal" convert big.pgm target.pgm --text
-    check "$signal replace status" "$status" "$want"
-    check "$signal replace target" "$(hex target.pgm)" "$old"
-    [ -n "$name" ] && check "$signal replace message" "$err" \
+    check "$signal_name replace status" "$status" "$want"
+    check "$signal_name replace target" "$(hex target.pgm)" "$old"
+    [ -n "$name" ] && check "$signal_name replace message" "$err" \
         "pnmhost: interrupted by $name; target.pgm is left as it was"
     rm target.pgm
-    check_nothing_left "$signal replace"
+    check_nothing_left "$signal_name replace"
 
     # A new file: none is made.
     interrupt "$signal" convert big.pgm new.pgm --text
-    check "$signal new status" "$status" "$want"
-    check_absent "$signal new output" new.pgm
-    check_nothing_left "$signal new"
+    check "$signal_name new status" "$status" "$want"
+    check_absent "$signal_name new output" new.pgm
+    check_nothing_left "$signal_name new"
 done
+way=unnamed
 
 # Standard output gets nothing; the image's temporary file in TMPDIR goes.
 interrupt INT convert big.pgm - --text

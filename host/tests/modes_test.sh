@@ -77,15 +77,20 @@ check "hard link split" "$(stat -c %h linked.ppm)" 1
 # nothing of its other bits. The export is stopped once it has bytes.
 printf 'P5\n8000 8000\n255\n' >large.pgm
 truncate -s $((64000000 + 17)) large.pgm
-# watch_temporary TARGET-MODE WANT-MODE: converts large.pgm onto a target of
-# TARGET-MODE; the file being written must have WANT-MODE.
+# watch_temporary TARGET-MODE WANT-MODE [named]: converts large.pgm onto a
+# target of TARGET-MODE (with "named", as on a file system without files that
+# have no name); the file being written must have WANT-MODE.
 watch_temporary() {
     make_file private.pgm "$old"
     chmod "$1" private.pgm
-    (umask 000; exec "$host" convert large.pgm private.pgm --text --force >/dev/null) &
+    if [ "${3:-}" = named ]; then
+        (umask 000; exec "$named_files" "$host" convert large.pgm private.pgm --text --force >/dev/null) &
+    else
+        (umask 000; exec "$host" convert large.pgm private.pgm --text --force >/dev/null) &
+    fi
     writer=$!
     if stop_building "$writer"; then
-        check "watched $1 temporary mode" "$(stat -L -c %a "$built")" "$2"
+        check "watched $1 ${3:-} temporary mode" "$(stat -L -c %a "$built")" "$2"
         kill -CONT "$writer"
     else
         fail "watched $1: the export ended before it could be stopped"
@@ -99,5 +104,7 @@ watch_temporary 600 600
 watch_temporary 640 600
 watch_temporary 400 400
 watch_temporary 4755 600
+watch_temporary 640 600 named
+watch_temporary 4755 600 named
 
 finish
