@@ -125,4 +125,33 @@ check "batch message" "$err" \
 rm first.pgm last.pgm out/first.pgm
 check_nothing_left "batch"
 
+# A signal that comes while the output is put in place waits until it is:
+# the rename that replaces the target is held back two seconds (strace's
+# delay) and the signal sent meanwhile.
+if command -v strace >/dev/null; then
+    cp small.pgm placed.pgm
+    strace -f -qq -o /dev/null -e trace=rename -e inject=rename:delay_enter=2000000 \
+        "$host" convert big.pgm placed.pgm --binary >"$work/.out" 2>"$work/.err" &
+    runner=$!
+    pid=""
+    while [ -z "$pid" ] && alive "$runner"; do
+        pid=$(pgrep -f "^[^ ]*pnmhost\.exe convert big\.pgm placed\.pgm")
+    done
+    # The i386 call rename is number 38.
+    while [ -n "$pid" ] && alive "$pid" && ! grep -q '^38 ' "/proc/$pid/syscall" 2>/dev/null; do :; done
+    if [ -n "$pid" ] && alive "$pid"; then
+        kill -TERM "$pid"
+    else
+        fail "commit: the command ended before it could be interrupted"
+    fi
+    wait "$runner"
+    check "commit status" "$?" 143
+    check "commit message" "$(cat "$work/.err")" "pnmhost: interrupted by SIGTERM; done: placed.pgm"
+    check "commit output" "$(stat -c %s placed.pgm)" 64000017
+    rm placed.pgm
+    check_nothing_left "commit"
+else
+    echo "note: no strace here (scripts/setup.sh installs it); a signal during the commit is not checked"
+fi
+
 finish
