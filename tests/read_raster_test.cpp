@@ -164,6 +164,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextRaster, testing::ValuesIn(kTextCases), ByCas
 INSTANTIATE_TEST_SUITE_P(Cases, BinaryRaster, testing::ValuesIn(kBinaryCases), ByCaseName());
 INSTANTIATE_TEST_SUITE_P(Cases, PaletteIndex, testing::ValuesIn(kPaletteIndexCases), ByCaseName());
 
+// An image without rows needs no row buffer, however wide its rows would be:
+// the read makes no allocation and succeeds.
+const RasterCase kWithoutRowsCases[] = {
+    {"P1", FMT_PBM, "P1\n2147483647 0\n", 1, 0, {}},
+    {"P2", FMT_PGM, "P2\n2147483647 0\n255\n", 1, 0, {}},
+    {"P3", FMT_PPM, "P3\n2147483647 0\n255\n", 1, 0, {}},
+    {"P4", FMT_PBM, "P4\n2147483647 0\n", 1, 0, {}},
+    {"P5", FMT_PGM, "P5\n2147483647 0\n255\n", 1, 0, {}},
+    {"P5TwoByteSamples", FMT_PGM, "P5\n2147483647 0\n65535\n", 1, 0, {}},
+    {"P6", FMT_PPM, "P6\n2147483647 0\n255\n", 1, 0, {}},
+    {"P5Narrow", FMT_PGM, "P5\n5 0\n255\n", 1, 0, {}},
+};
+
+class WithoutRows : public BenchTest, public testing::WithParamInterface<RasterCase> {};
+
+TEST_P(WithoutRows, NeedNoRowBuffer) {
+    const RasterCase& c = GetParam();
+    TempFile file(c.file);
+    const HFILE handle = file.OpenRead();
+    const LONG_PTR scan = Exports(c.format).GetFileData(handle, 0, 0, 0);
+    ASSERT_TRUE(IsScanRecord(scan));
+    inject::Reset();
+    RowCollector collector;
+    EXPECT_EQ(ImportRows(c.format, handle, reinterpret_cast<HGLOBAL>(scan), collector), 1);
+    ExpectNoReport();
+    EXPECT_TRUE(collector.rows.empty());
+    EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0);
+    FreeScannedRecord(reinterpret_cast<HGLOBAL>(scan));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithoutRows, testing::ValuesIn(kWithoutRowsCases), ByCaseName());
+
 class TextChunks : public BenchTest {};
 
 // A sample of digits 1, 2 | 3 on both sides of the first fill's end.

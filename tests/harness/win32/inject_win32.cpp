@@ -26,7 +26,7 @@ struct InjectState {
     int limitFrom = 0;    // the first _lread the limit applies to
     long readLimit = -1;  // negative for none
     long badOffset = -1;  // every _lread over it fails; negative for none
-    SeekAnswer seeks = SeekAnswer::WINE;
+    inject::SeekAnswer seeks = inject::SeekAnswer::WINE;
     std::vector<HGLOBAL> live;
     std::vector<HDC> displayContexts;  // made by the module and not deleted
 };
@@ -124,7 +124,7 @@ UINT WINAPI HookLwrite(HFILE file, LPCCH buffer, UINT bytes) {
 LONG WINAPI HookLlseek(HFILE file, LONG offset, int origin) {
     if (Fails(Api::Llseek)) return HFILE_ERROR;
     const LONG low = realLlseek(file, offset, origin);
-    if (state.seeks == SeekAnswer::WINE || low == HFILE_ERROR) return low;
+    if (state.seeks == inject::SeekAnswer::WINE || low == HFILE_ERROR) return low;
     LARGE_INTEGER position{};
     SetFilePointerEx(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file)), LARGE_INTEGER{},
                      &position, FILE_CURRENT);
