@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "commands.h"
-#include "text.h"
-#include "unix_system.h"
-#include "version.h"
+#include "commands/commands.h"
+#include "console/text.h"
+#include "moduleapi/version.h"
+#include "system/unix_system.h"
 
 namespace {
 
