@@ -144,9 +144,8 @@ bool FillBitRow(RasterRead& read) {
 // A sample of one to three digits whose ending byte lies inside the fill, as
 // nearly every sample is, taken in one step: its value, and the cursor moved
 // past the ending byte, or onto it where it begins a comment. False, with
-// nothing moved, for any other sample. The
-// first byte is a digit; the stop byte behind the fill keeps every look
-// inside the chunk.
+// nothing moved, for any other sample. The first byte is a digit; the stop
+// byte behind the fill keeps every look inside the chunk.
 inline bool TakeShortSample(ChunkCursor& at, uint32_t& value) {
     const BYTE* const first = at.next;
     const unsigned high = DigitValue(first[0]);
