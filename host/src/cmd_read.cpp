@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "files.h"
 #include "import.h"
+#include "output_guard.h"
 #include "text.h"
 #include "windows_error.h"
 
@@ -29,13 +30,16 @@ int RunRead(const Module& module, const ParsedArguments& arguments) {
         return kExitUsage;
     }
     const std::string& path = arguments.operands[0];
+    bool force = arguments.Has("force");
+    if (!WritesNoInput(Arguments{path}, {PlannedOutput{"", out}})) return kExitUsage;
+    if (!FitsItsName(module, out, nullptr, "rows", force)) return kExitFailed;
     ScannedFile scanned;
     RowLayout layout;
     uint32_t height = 0;
     if (!ScanForRows(module, path, scanned, layout, height)) return kExitFailed;
     Failure failure;
     OutputFile output;
-    if (!CreateOutput(out, arguments.Has("force"), output, failure)) {
+    if (!CreateOutput(out, force, output, failure)) {
         PrintFailure(out, failure);
         return kExitFailed;
     }

@@ -17,7 +17,7 @@ const std::vector<Command>& Commands() {
          "  --raw   the FormatInfo record's fields as the module filled them\n"
          "\n"
          "example: pnmhost formats\n"},
-        {"info", RunInfo, {{"json", false}, {"json-lines", false}}, 1, kAny,
+        {"info", RunInfo, {{"json", false}, {"json-lines", false, "json"}}, 1, kAny,
          "info FILE... [--json|--json-lines]",
          "tells what each file holds",
          "Offers each file to the module's formats, as a host does before it opens an\n"
@@ -41,7 +41,8 @@ const std::vector<Command>& Commands() {
          "\n"
          "example: pnmhost read photo.ppm --rows photo.rows\n"},
         {"convert", RunConvert,
-         {{"to", true}, {"text", false}, {"binary", false}, {"force", false}, {"out-dir", true}},
+         {{"to", true}, {"text", false}, {"binary", false, "text"}, {"force", false},
+          {"out-dir", true}},
          1, kAny,
          "convert IN OUT [--to pbm|pgm|ppm] [--text|--binary] [--force]\n"
          "       pnmhost convert IN... --out-dir DIR [--to pbm|pgm|ppm] [--text|--binary]"

@@ -70,15 +70,9 @@ bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanne
         refusal.answered = true;
         refusal.result = result;
         refusal.reports = TakeReports();
-        if (result == kCannotRead) {
-            refusal.message = "the " + format.info.shortName +
-                              " header scan could not read the file (result -1)";
-            failure = refusal;
-            Describe(scanned.file, failure);
-            return false;
-        }
-        refusal.message =
-            "the " + format.info.shortName + " header scan refused the file (result 0)";
+        refusal.message = "the " + format.info.shortName + " header scan " +
+                          (result == kCannotRead ? "could not read the file (result -1)"
+                                                 : "refused the file (result 0)");
         if (&format == &module.formats.front()) first = refusal;
         if (!matched && HasMagic(format, start)) {
             matching = refusal;
@@ -86,7 +80,9 @@ bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanne
         }
     }
     failure = matched ? matching : first;
-    if (!matched) failure.message = "not a " + FormatNames(module) + " file (result 0)";
+    if (!matched && failure.result == kNotThisFormat) {
+        failure.message = "not a " + FormatNames(module) + " file (result 0)";
+    }
     Describe(scanned.file, failure);
     return false;
 }
