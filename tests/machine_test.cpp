@@ -10,7 +10,7 @@
 
 #include "harness/scanner_names.h"
 #include "harness/test_names.h"
-#include "pnm/machine.h"
+#include "blockscan/machine.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "commands.h"
-#include "json.h"
-#include "text.h"
-#include "unix_system.h"
-#include "version.h"
+#include "commands/commands.h"
+#include "console/json.h"
+#include "console/text.h"
+#include "moduleapi/version.h"
+#include "system/unix_system.h"
 
 namespace {
 

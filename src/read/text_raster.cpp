@@ -6,8 +6,8 @@
 #include "hostapi/report.h"
 #include "read/raster_read.h"
 #include "read/scanner_choice.h"
-#include "pnm/pixel_scan.h"
-#include "pnm/text_scan.h"
+#include "blockscan/pixel_scan.h"
+#include "blockscan/text_scan.h"
 #include "pnm/byte_classes.h"
 
 constexpr UINT kChunkSize = 16384;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pixel_scanners.h"
-#include "pnm/pixel_scan.h"
+#include "blockscan/pixel_scan.h"
 #include "text_reference.h"
 
 namespace {
