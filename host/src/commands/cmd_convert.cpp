@@ -199,9 +199,7 @@ std::vector<const ModuleFormat*> PossibleFormats(const Module& module,
     std::string start = PlainFileStart(in, 2);
     std::vector<const ModuleFormat*> formats;
     for (const ModuleFormat& format : module.formats) {
-        if (start.empty() || start == format.info.textMagic || start == format.info.binaryMagic) {
-            formats.push_back(&format);
-        }
+        if (start.empty() || HasMagic(format, start)) formats.push_back(&format);
     }
     return formats;
 }

@@ -16,10 +16,6 @@ std::string FileStart(HFILE file) {
     return std::string(start, count == sizeof start ? sizeof start : 0);
 }
 
-bool HasMagic(const ModuleFormat& format, const std::string& start) {
-    return start == format.info.textMagic || start == format.info.binaryMagic;
-}
-
 std::string FormatNames(const Module& module) {
     std::string names;
     for (size_t i = 0; i < module.formats.size(); ++i) {
