@@ -46,6 +46,12 @@ refused "batch onto a later input" "d/t.pgm, the output of d/t.ppm, is the input
     convert d/t.ppm d/t.pgm --out-dir d --to pgm
 refused "batch onto its own input" "d/t.pgm, the output of d/t.pgm, is the input" \
     convert colour.ppm d/t.pgm --out-dir d
+# A descriptor cannot be looked at before it is read: its output may have
+# the name of any format.
+cp gray.pgm d/3.ppm
+refused "batch onto a descriptor's file" "d/3.ppm, the output of /dev/fd/3, is the input /dev/fd/3" \
+    convert /dev/fd/3 --out-dir d 3<d/3.ppm
+rm d/3.ppm
 cp gray.pgm d/x.png
 refused "view batch onto its input" "d/x.png, the output of d/x.png, is the input" view d/x.png --out-dir d
 refused "view onto its input" "d/x.png: this is the input" view d/x.png d/x.png --force
@@ -92,5 +98,11 @@ for target in new.ppm plain.pnm plain; do
     check "$target status" "$status" 0
     check "$target format" "$(head -c 2 "$target")" "P5"
 done
+# A name of the format written is replaced as ever, with --to or without.
+cp gray.pgm same.pgm
+run convert colour.ppm same.pgm --to pgm --text
+check "same format --to" "$status" 0
+run convert colour.ppm same.pgm --binary
+check "same format by name" "$(head -c 2 same.pgm)" "P5"
 
 finish
