@@ -50,11 +50,15 @@ cd "$last" || exit 1
 check "the deepest folder" "$(pwd | wc -c)" 4081
 deep_case "4080 bytes"
 
-# A relative ini file and prefix are the caller's.
+# A relative ini file and program are the caller's.
 cd "$work" || exit 1
 mkdir settings
 K32PNM_INI=settings/pnmhost.ini run set pgm text
 check "relative ini" "$out" "stored setting: [K32_PGM] AsciiType=1 in $work/settings/pnmhost.ini (text, P2)"
 check "relative ini made" "$(cat settings/pnmhost.ini | tr -d '\r' | grep -c AsciiType=1)" 1
+cp -r "$(dirname "${PNMHOST_EXE:-$root/build/win32/pnmhost/pnmhost.exe}")" build
+PNMHOST_EXE=build/pnmhost.exe run --version
+check "relative program" "$status" 0
+check_has "relative program's module" "$out" "($work/build/K32PNM.fio)"
 
 finish
