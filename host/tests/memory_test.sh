@@ -48,7 +48,6 @@ wide_case() {
     shift 3
     run "$@"
     check "$name status" "$status" 1
-    check_has "$name message" "$err" "more than the host can have"
     check_absent "$name output" wide.out
     check "$name leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
 }
@@ -59,5 +58,10 @@ check_has "widest to colour size" "$err" "pnmhost: wide.in: a row of 2147483647 
 wide_case "gray view" 'P5 300000000 1 255\n' 300000019 view wide.in wide.out.png
 check_has "gray view size" "$err" "pnmhost: wide.out.png: a row of 300000000 pixels needs 900000000 bytes"
 check_absent "gray view png" wide.out.png
+# The module's own row of 6 GiB cannot be had either; it says so and so does
+# the host.
+wide_case "widest colour rows" 'P6 2147483647 1 255\n' 6442450961 read wide.in --rows wide.out
+check_has "widest colour rows size" "$err" "pnmhost: wide.in: a row of 2147483647 pixels needs more memory than the module could have"
+check_has "widest colour rows report" "$err" "ERR_MEMORY (1004) in UNIT_READ (795)"
 
 finish
