@@ -67,4 +67,22 @@ check "device stdout" "$(cat "$work/.out")" ""
 check "device stderr" "$(cat "$work/.err")" "/dev/null: PPM P6 2 x 1"
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
 
+# A stream that is no image by its first bytes fails at once, before more
+# of it is copied: a device and a pipe that never end, into a temporary
+# folder that stays empty (64 MiB at most should that fail). A magic that
+# comes in two reads is still one.
+mkdir temporary
+not_pnm="not a PBM, PGM or PPM file: those begin with P1 to P6"
+(ulimit -f 131072 && TMPDIR="$work/temporary" timeout 60 "$host" info /dev/zero) \
+    >"$work/.out" 2>"$work/.err"
+check "endless device status" "$?" 1
+check "endless device" "$(cat "$work/.out")" "/dev/zero: error: $not_pnm"
+(ulimit -f 131072 && yes | TMPDIR="$work/temporary" timeout 60 "$host" convert - endless.pgm) \
+    >"$work/.out" 2>"$work/.err"
+check "endless pipe status" "$?" 1
+check "endless pipe" "$(cat "$work/.err")" "pnmhost: -: $not_pnm"
+check "endless nothing kept" "$(find temporary endless.pgm -name 'pnm*' 2>/dev/null | wc -l)" 0
+(printf P; sleep 1; printf '2 1 1 255 7\n') | "$host" info - >"$work/.out" 2>&1
+check "a magic in two reads" "$(cat "$work/.out")" "-: PGM P2 1 x 1, maxValue 255, bitsPerPixel 8, imageType 32 (IMG_GRAY), paletteEntries 0, dataOffset 11"
+
 finish

@@ -69,5 +69,12 @@ bool ParseArguments(const Arguments& arguments, const std::vector<KnownOption>& 
         }
         parsed.options.emplace_back(name, value);
     }
+    for (const KnownOption& option : known) {
+        if (option.excludes != nullptr && parsed.Has(option.name) && parsed.Has(option.excludes)) {
+            error = "--" + std::string(option.excludes) + " and --" + option.name +
+                    " exclude each other; give one of them";
+            return false;
+        }
+    }
     return true;
 }

@@ -13,6 +13,7 @@ typedef std::vector<std::string> Arguments;
 struct KnownOption {
     const char* name;  // without the dashes
     bool takesValue;
+    const char* excludes = nullptr;  // an option that cannot be given with this one
 };
 
 struct ParsedArguments {
@@ -25,7 +26,7 @@ struct ParsedArguments {
 };
 
 // False with an error that names the option when one is unknown, lacks its
-// value or has a value it does not take.
+// value, has a value it does not take or is given with one it excludes.
 bool ParseArguments(const Arguments& arguments, const std::vector<KnownOption>& known,
                     ParsedArguments& parsed, std::string& error);
 

@@ -2,6 +2,7 @@
 // [--text|--binary] [--force]: an import and an export, as the host saves an
 // image it opened, streamed row by row.
 #include "commands/commands.h"
+#include "commands/output_guard.h"
 #include "console/text.h"
 #include "conversion/convert_stream.h"
 #include "conversion/import.h"
@@ -32,12 +33,7 @@ std::string FormatList(const Module& module) {
 int ParseRequest(const Module& module, const ParsedArguments& arguments,
                  ConvertRequest& request) {
     bool text = arguments.Has("text");
-    bool binary = arguments.Has("binary");
-    if (text && binary) {
-        PrintError("convert: --text and --binary exclude each other; give one of them");
-        return kExitUsage;
-    }
-    request.chooseVariant = text || binary;
+    request.chooseVariant = text || arguments.Has("binary");
     request.text = text;
     request.force = arguments.Has("force");
     request.outDir = arguments.Value("out-dir");
@@ -179,6 +175,11 @@ int ConvertOne(const Module& module, const ConvertRequest& request, const std::s
         int status = OutputFormat(module, in, out, named);
         if (status != kExitDone) return status;
     }
+    if (!WritesNoInput(Arguments{in}, {PlannedOutput{"", out}})) return kExitUsage;
+    if (named != nullptr &&
+        !FitsItsName(module, out, named, "a " + named->info.shortName, request.force)) {
+        return kExitFailed;
+    }
     ScannedFile scanned;
     Failure failure;
     if (!ScanFile(module, in, scanned, failure)) {
@@ -188,6 +189,21 @@ int ConvertOne(const Module& module, const ConvertRequest& request, const std::s
     return Export(request, in, out, named != nullptr ? *named : *scanned.format, scanned);
 }
 
+// The formats an input can be written in, before it is read: --to's, or the
+// one whose magic the file begins with; any for a stream, which cannot be
+// looked at twice.
+std::vector<const ModuleFormat*> PossibleFormats(const Module& module,
+                                                 const ConvertRequest& request,
+                                                 const std::string& in) {
+    if (request.to != nullptr) return {request.to};
+    std::string start = PlainFileStart(in, 2);
+    std::vector<const ModuleFormat*> formats;
+    for (const ModuleFormat& format : module.formats) {
+        if (start.empty() || HasMagic(format, start)) formats.push_back(&format);
+    }
+    return formats;
+}
+
 // Each input to DIR, named after it, with the extension of its output format.
 int ConvertIntoFolder(const Module& module, const ConvertRequest& request,
                       const Arguments& inputs) {
@@ -195,6 +211,15 @@ int ConvertIntoFolder(const Module& module, const ConvertRequest& request,
         PrintError("convert: --out-dir " + request.outDir + " is not a folder");
         return kExitFailed;
     }
+    std::vector<PlannedOutput> planned;
+    for (const std::string& in : inputs) {
+        if (IsStandardStream(in)) continue;
+        for (const ModuleFormat* format : PossibleFormats(module, request, in)) {
+            planned.push_back(
+                {in, OutputInFolder(request.outDir, in, Lowercase(format->info.shortName))});
+        }
+    }
+    if (!WritesNoInput(inputs, planned)) return kExitUsage;
     int status = kExitDone;
     WrittenOutputs written;
     for (const std::string& in : inputs) {

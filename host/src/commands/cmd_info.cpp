@@ -77,10 +77,6 @@ std::string FieldsText(const std::string& path, const ModuleFormat& format,
 int RunInfo(const Module& module, const ParsedArguments& arguments) {
     bool lines = arguments.Has("json-lines");
     bool json = arguments.Has("json") || lines;
-    if (arguments.Has("json") && lines) {
-        PrintError("info: --json and --json-lines exclude each other; give one of them");
-        return kExitUsage;
-    }
     // --json: one array; --json-lines: one object per line.
     const char* before = lines ? "" : "  ";
     const char* between = lines ? "\n" : ",\n";

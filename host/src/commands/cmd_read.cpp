@@ -1,6 +1,7 @@
 // pnmhost read FILE --rows OUT [--force]: the rows exactly as the module delivered them,
 // written as they come.
 #include "commands/commands.h"
+#include "commands/output_guard.h"
 #include "console/text.h"
 #include "conversion/import.h"
 #include "system/files.h"
@@ -29,13 +30,16 @@ int RunRead(const Module& module, const ParsedArguments& arguments) {
         return kExitUsage;
     }
     const std::string& path = arguments.operands[0];
+    bool force = arguments.Has("force");
+    if (!WritesNoInput(Arguments{path}, {PlannedOutput{"", out}})) return kExitUsage;
+    if (!FitsItsName(module, out, nullptr, "rows", force)) return kExitFailed;
     ScannedFile scanned;
     RowLayout layout;
     uint32_t height = 0;
     if (!ScanForRows(module, path, scanned, layout, height)) return kExitFailed;
     Failure failure;
     OutputFile output;
-    if (!CreateOutput(out, arguments.Has("force"), output, failure)) {
+    if (!CreateOutput(out, force, output, failure)) {
         PrintFailure(out, failure);
         return kExitFailed;
     }

@@ -1,6 +1,7 @@
 // pnmhost view IN OUT.png, or IN... --out-dir DIR, [--force]: the imported
 // image, through its palette, as a PNG written row by row as the rows come.
 #include "commands/commands.h"
+#include "commands/output_guard.h"
 #include "console/text.h"
 #include "conversion/import.h"
 #include "conversion/png_view.h"
@@ -21,11 +22,7 @@ bool EncodeRow(void* context, const uint8_t* row, std::string& error) {
 }
 
 // A PNG goes only where a PNG belongs: a .png file, or a stream.
-bool CheckOutput(const std::string& path, const std::string& out) {
-    if (SameFile(path, out)) {
-        PrintError(out + ": this is the input; view writes a PNG beside it, never onto it");
-        return false;
-    }
+bool CheckOutput(const std::string& out) {
     if (Extension(out) == "png" || IsStream(out)) return true;
     PrintError(out + ": view writes .png files; name the output OUT.png, or \"-\"");
     return false;
@@ -77,6 +74,11 @@ int ViewIntoFolder(const Module& module, const Arguments& inputs, const std::str
         PrintError("view: --out-dir " + folder + " is not a folder");
         return kExitFailed;
     }
+    std::vector<PlannedOutput> planned;
+    for (const std::string& in : inputs) {
+        if (!IsStandardStream(in)) planned.push_back({in, OutputInFolder(folder, in, "png")});
+    }
+    if (!WritesNoInput(inputs, planned)) return kExitUsage;
     int status = kExitDone;
     WrittenOutputs written;
     for (const std::string& in : inputs) {
@@ -88,7 +90,7 @@ int ViewIntoFolder(const Module& module, const Arguments& inputs, const std::str
         } else if (!written.Claim(out, in, earlier)) {
             PrintError(in + ": " + out + " holds " + earlier + " already; it is not replaced");
             status = kExitFailed;
-        } else if (!CheckOutput(in, out) || ViewOne(module, in, out, force) != kExitDone) {
+        } else if (ViewOne(module, in, out, force) != kExitDone) {
             status = kExitFailed;
         }
     }
@@ -107,6 +109,8 @@ int RunView(const Module& module, const ParsedArguments& arguments) {
     }
     const std::string& path = arguments.operands[0];
     const std::string& out = arguments.operands[1];
-    if (!CheckOutput(path, out)) return kExitUsage;
+    if (!WritesNoInput(Arguments{path}, {PlannedOutput{"", out}}) || !CheckOutput(out)) {
+        return kExitUsage;
+    }
     return ViewOne(module, path, out, force);
 }

@@ -17,7 +17,7 @@ const std::vector<Command>& Commands() {
          "  --raw   the FormatInfo record's fields as the module filled them\n"
          "\n"
          "example: pnmhost formats\n"},
-        {"info", RunInfo, {{"json", false}, {"json-lines", false}}, 1, kAny,
+        {"info", RunInfo, {{"json", false}, {"json-lines", false, "json"}}, 1, kAny,
          "info FILE... [--json|--json-lines]",
          "tells what each file holds",
          "Offers each file to the module's formats, as a host does before it opens an\n"
@@ -37,11 +37,13 @@ const std::vector<Command>& Commands() {
          "\"-\" reads standard input or writes standard output.\n"
          "\n"
          "  --rows OUT, --rows=OUT   where the rows go (required)\n"
-         "  --force                  replace OUT even when it is read-only\n"
+         "  --force                  replace OUT even when it is read-only or named\n"
+         "                           .pbm, .pgm or .ppm\n"
          "\n"
          "example: pnmhost read photo.ppm --rows photo.rows\n"},
         {"convert", RunConvert,
-         {{"to", true}, {"text", false}, {"binary", false}, {"force", false}, {"out-dir", true}},
+         {{"to", true}, {"text", false}, {"binary", false, "text"}, {"force", false},
+          {"out-dir", true}},
          1, kAny,
          "convert IN OUT [--to pbm|pgm|ppm] [--text|--binary] [--force]\n"
          "       pnmhost convert IN... --out-dir DIR [--to pbm|pgm|ppm] [--text|--binary]"
@@ -49,7 +51,8 @@ const std::vector<Command>& Commands() {
          "converts between the variants and formats",
          "Imports IN and exports OUT, one row at a time, as a host saves an image it\n"
          "opened. \"-\" reads standard input or writes standard output. OUT replaces an\n"
-         "existing file only once it is complete, with that file's permissions.\n"
+         "existing file only once it is complete, with that file's permissions, and\n"
+         "never one of the inputs.\n"
          "\n"
          "  --to pbm|pgm|ppm  the output format; without it OUT's extension chooses\n"
          "                    (.pbm, .pgm, .ppm; .pnm, none or \"-\": the input's format)\n"
@@ -58,7 +61,8 @@ const std::vector<Command>& Commands() {
          "                    setting (binary when none is stored; pnmhost set, options)\n"
          "  --out-dir DIR     every IN to DIR, named after it, with the extension of\n"
          "                    its output format, all in one process\n"
-         "  --force           replace an output even when it is read-only\n"
+         "  --force           replace an output even when it is read-only or its\n"
+         "                    extension names another format\n"
          "\n"
          "Gray becomes RGB by copying the level, RGB becomes gray by Rec. 601 luma,\n"
          "gray becomes black and white at half scale. Samples above 8 bits are\n"

@@ -5,6 +5,7 @@
 
 #include "console/progress.h"
 #include "conversion/import.h"
+#include "conversion/row_memory.h"
 #include "moduleapi/row_protocol.h"
 
 namespace {
@@ -105,10 +106,13 @@ bool StreamConvert(const StreamRequest& request, Failure& failure, bool& inputFa
     stream.supply = RowCall{0, width, request.height};
     stream.inBytes = static_cast<size_t>(RowBytes(request.from.kind, width));
     stream.convert = NeedsConversion(request.from, request.to->kind);
-    if (stream.convert) stream.colours.resize(width);
-    size_t outBytes = static_cast<size_t>(RowBytes(request.to->kind, width));
+    uint64_t outBytes = RowBytes(request.to->kind, width);
     // Rows without bytes still get a buffer, so the module never sees a null row.
-    stream.row.resize(outBytes != 0 ? outBytes : 1);
+    if ((stream.convert && !MakeRoom(stream.colours, width, width, failure.message)) ||
+        !MakeRoom(stream.row, outBytes != 0 ? outBytes : 1, width, failure.message)) {
+        inputFailed = true;
+        return false;
+    }
     stream.line.row = stream.row.data();
     if (threadFiber == nullptr) threadFiber = ConvertThreadToFiber(nullptr);
     stream.writer = threadFiber;

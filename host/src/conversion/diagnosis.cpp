@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "system/pnm_start.h"
+
 namespace {
 
 constexpr uint64_t kLargestNumber = 2147483647;
@@ -118,9 +120,7 @@ std::string DescribeRefusedFile(HFILE file) {
     FileBytes bytes(file, 0);
     int p = bytes.Next();
     int digit = bytes.Next();
-    if (p != 'P' || digit < '1' || digit > '6') {
-        return "not a PBM, PGM or PPM file: those begin with P1 to P6";
-    }
+    if (!BeginsAsPnm(p, digit)) return kNotPnm;
     bool binary = digit >= '4';
     int numbers = digit == '1' || digit == '4' ? 2 : 3;
     for (int i = 0; i < numbers; ++i) {

@@ -2,6 +2,7 @@
 
 #include "console/progress.h"
 #include "conversion/diagnosis.h"
+#include "hostapi/report.h"
 #include "moduleapi/file_data.h"
 #include "moduleapi/row_protocol.h"
 
@@ -99,7 +100,13 @@ void DescribeImportFailure(const ScannedFile& scanned, uint32_t delivered, LONG 
                           std::to_string(fields.height) + " rows";
         return;
     }
-    failure.message = DescribeUnreadableRaster(scanned.file, format, fields, delivered);
+    bool noMemory = false;
+    for (const ErrorReport& report : failure.reports) {
+        noMemory = noMemory || report.code == ERR_MEMORY;
+    }
+    failure.message = noMemory ? "a row of " + std::to_string(fields.width) +
+                                     " pixels needs more memory than the module could have"
+                               : DescribeUnreadableRaster(scanned.file, format, fields, delivered);
     failure.detail = format.info.shortName + " import failed (result " + std::to_string(result) +
                      ")";
 }

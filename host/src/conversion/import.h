@@ -25,7 +25,8 @@ bool ImportRows(const ScannedFile& scanned, const RowLayout& layout, uint32_t he
                 TakeRow take, void* context, Failure& failure);
 
 // A FileRead that did not deliver every row: what is wrong with the file in
-// plain words, what the format answered as the detail.
+// plain words (or that the module had no memory for a row), what the format
+// answered as the detail.
 void DescribeImportFailure(const ScannedFile& scanned, uint32_t delivered, LONG result,
                            Failure& failure);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/text.h"
+#include "conversion/row_memory.h"
 #include "system/windows_error.h"
 
 namespace {
@@ -66,11 +67,16 @@ bool PngWriter::Begin(HANDLE file, const RowLayout& layout, uint32_t height,
     layout_ = layout;
     mode_ = PlainBilevel(layout) ? Mode::Bilevel : ShowsGray(layout) ? Mode::Gray : Mode::Rgb;
     pixelBytes_ = mode_ == Mode::Rgb ? 3 : 1;
-    rowBytes_ = mode_ == Mode::Bilevel ? (layout.width + 7u) / 8u : pixelBytes_ * layout.width;
-    if (mode_ != Mode::Bilevel) colours_.resize(layout.width);
-    previous_.assign(rowBytes_, 0);
-    current_.resize(rowBytes_);
-    filtered_.resize(kFilters * (rowBytes_ + 1));
+    uint64_t width = layout.width;
+    uint64_t rowBytes = mode_ == Mode::Bilevel ? (width + 7) / 8 : pixelBytes_ * width;
+    // A fresh buffer is all zeros: the row above the first.
+    if ((mode_ != Mode::Bilevel && !MakeRoom(colours_, layout.width, layout.width, error)) ||
+        !MakeRoom(previous_, rowBytes, layout.width, error) ||
+        !MakeRoom(current_, rowBytes, layout.width, error) ||
+        !MakeRoom(filtered_, kFilters * (rowBytes + 1), layout.width, error)) {
+        return false;
+    }
+    rowBytes_ = static_cast<size_t>(rowBytes);
     compressed_.resize(kChunkData);
     if (deflateInit(&zlib_, Z_DEFAULT_COMPRESSION) != Z_OK) {
         error = "cannot start the PNG compression";

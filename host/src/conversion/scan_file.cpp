@@ -16,10 +16,6 @@ std::string FileStart(HFILE file) {
     return std::string(start, count == sizeof start ? sizeof start : 0);
 }
 
-bool HasMagic(const ModuleFormat& format, const std::string& start) {
-    return start == format.info.textMagic || start == format.info.binaryMagic;
-}
-
 std::string FormatNames(const Module& module) {
     std::string names;
     for (size_t i = 0; i < module.formats.size(); ++i) {
@@ -70,15 +66,9 @@ bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanne
         refusal.answered = true;
         refusal.result = result;
         refusal.reports = TakeReports();
-        if (result == kCannotRead) {
-            refusal.message = "the " + format.info.shortName +
-                              " header scan could not read the file (result -1)";
-            failure = refusal;
-            Describe(scanned.file, failure);
-            return false;
-        }
-        refusal.message =
-            "the " + format.info.shortName + " header scan refused the file (result 0)";
+        refusal.message = "the " + format.info.shortName + " header scan " +
+                          (result == kCannotRead ? "could not read the file (result -1)"
+                                                 : "refused the file (result 0)");
         if (&format == &module.formats.front()) first = refusal;
         if (!matched && HasMagic(format, start)) {
             matching = refusal;
@@ -86,7 +76,9 @@ bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanne
         }
     }
     failure = matched ? matching : first;
-    if (!matched) failure.message = "not a " + FormatNames(module) + " file (result 0)";
+    if (!matched && failure.result == kNotThisFormat) {
+        failure.message = "not a " + FormatNames(module) + " file (result 0)";
+    }
     Describe(scanned.file, failure);
     return false;
 }

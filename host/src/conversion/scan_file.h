@@ -26,11 +26,10 @@ struct ScannedFile {
     void CloseFile();
 };
 
-// False when the file cannot be opened or no format took it. When every
-// format refused it, the failure says what is wrong with the file and carries
-// the answer of the format whose magic the file begins with (or the first
-// format's when none matches); a format that could not read the file ends the
-// offer at once.
+// False when the file cannot be opened or no format took it. Then the
+// failure says what is wrong with the file and carries the answer of the
+// format whose magic the file begins with (or the first format's when none
+// matches), whether that format refused the file or could not read it.
 bool ScanFile(const Module& module, const std::string& path, ScannedFile& scanned,
               Failure& failure);
 

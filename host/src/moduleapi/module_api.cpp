@@ -139,3 +139,7 @@ const ModuleFormat* FindFormat(const Module& module, const std::string& name) {
 const std::string& VariantMagic(const ModuleFormat& format, int32_t asciiType) {
     return asciiType != 0 ? format.info.textMagic : format.info.binaryMagic;
 }
+
+bool HasMagic(const ModuleFormat& format, const std::string& start) {
+    return start == format.info.textMagic || start == format.info.binaryMagic;
+}

@@ -55,4 +55,7 @@ const ModuleFormat* FindFormat(const Module& module, const std::string& name);
 // The magic of the variant that a FileData asciiType stands for.
 const std::string& VariantMagic(const ModuleFormat& format, int32_t asciiType);
 
+// True when a file's first two bytes are one of the format's magics.
+bool HasMagic(const ModuleFormat& format, const std::string& start);
+
 #endif

@@ -4,6 +4,7 @@
 
 #include "console/text.h"
 #include "system/interruption.h"
+#include "system/pnm_start.h"
 #include "system/unix_system.h"
 
 namespace us = unix_system;
@@ -62,12 +63,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The caller's TMPDIR: the wrapper hands it over as K32PNM_TMPDIR and gives
-// Wine one of its own, which names the Wine server's socket.
+// Wine one of its own, which names the Wine server's socket. Read byte for
+// byte, since Wine passes the environment through the locale.
 std::string TemporaryFolder() {
-    char folder[MAX_PATH];
+    std::string folder;
     for (const char* name : {"K32PNM_TMPDIR", "TMPDIR"}) {
-        DWORD length = GetEnvironmentVariableA(name, folder, sizeof folder);
-        if (length > 0 && length < sizeof folder) return std::string(folder, length);
+        if (us::StartingEnvironment(name, folder) && !folder.empty()) return folder;
     }
     return "/tmp";
 }
@@ -201,6 +202,31 @@ bool CopyStream(int from, int to, const std::string& source, Failure& failure) {
     }
 }
 
+// The first two bytes, to `to` when they begin a PNM file: anything else is
+// refused before more is read, as a device or a pipe may never end.
+bool CopyStart(int from, int to, const std::string& source, Failure& failure) {
+    char start[2];
+    uint32_t have = 0;
+    while (have < sizeof start) {
+        int count = us::Read(from, start + have, sizeof start - have);
+        if (count == us::kInterrupted) continue;
+        if (count == 0) break;
+        if (count < 0) {
+            failure.message = "cannot read " + source + ": " + us::ErrorText(count);
+            return false;
+        }
+        have += static_cast<uint32_t>(count);
+    }
+    if (have == sizeof start && !BeginsAsPnm(start[0], start[1])) {
+        failure.message = kNotPnm;
+        return false;
+    }
+    int result = 0;
+    if (WriteAllTo(to, start, have, result)) return true;
+    failure.message = "cannot keep " + source + " in a temporary file: " + us::ErrorText(result);
+    return false;
+}
+
 // The whole temporary file, from its start, to the stream's descriptor.
 bool CopyOut(int from, int to, Failure& failure) {
     std::vector<char> buffer(kCopyChunk);
@@ -226,7 +252,7 @@ bool CopyOut(int from, int to, Failure& failure) {
 bool CopyToTemporary(int from, const std::string& source, HFILE& file, Failure& failure) {
     int fd = -1;
     if (!CreateAnonymous(source, fd, failure)) return false;
-    bool copied = CopyStream(from, fd, source, failure);
+    bool copied = CopyStart(from, fd, source, failure) && CopyStream(from, fd, source, failure);
     HANDLE handle = copied ? us::HandleOf(fd, kFileAccess) : INVALID_HANDLE_VALUE;
     us::Close(fd);
     if (!copied) return false;
@@ -271,8 +297,11 @@ bool CreateStream(int descriptor, OutputFile& output, Failure& failure) {
 }
 
 // The file that a name leads to, every link resolved, so a link keeps pointing
-// where it did.
+// where it did. A name that is no link stays as it is: its absolute path may
+// be too long for the kernel to take.
 std::string FinalPath(const std::string& path) {
+    us::FileStatus status;
+    if (us::PathStatus(path, false, status) < 0 || status.type != us::FileType::Link) return path;
     int fd = us::Open(path, us::kPathOnly, 0);
     if (fd < 0) return path;
     std::string final;
@@ -468,11 +497,32 @@ void WriteStatus(const OutputFile& output, const std::string& line) {
     if (onError) WriteErr(line); else WriteOut(line);
 }
 
-bool SameFile(const std::string& first, const std::string& second) {
-    us::FileStatus one;
-    us::FileStatus other;
-    return us::PathStatus(first, true, one) == 0 && us::PathStatus(second, true, other) == 0 &&
-           one.device == other.device && one.inode == other.inode;
+bool PlainFileIdentity(const std::string& path, bool input, FileIdentity& identity) {
+    int descriptor = IsStandardStream(path) ? (input ? kStandardInput : kStandardOutput)
+                                            : DescriptorOf(path);
+    us::FileStatus status;
+    int found = descriptor < 0 ? us::PathStatus(path, true, status)
+                : us::Inherited(descriptor) ? us::Status(descriptor, status)
+                                            : us::kNoSuchFile;
+    if (found < 0 || status.type != us::FileType::Regular) return false;
+    identity.device = status.device;
+    identity.inode = status.inode;
+    return true;
+}
+
+std::string PlainFileStart(const std::string& path, uint32_t count) {
+    us::FileStatus status;
+    if (IsStream(path) || us::PathStatus(path, true, status) < 0 ||
+        status.type != us::FileType::Regular) {
+        return "";
+    }
+    int fd = us::Open(path, us::kReadOnly | us::kNoTerminal | us::kNonBlocking, 0);
+    if (fd < 0) return "";
+    std::string start(count, '\0');
+    int got = us::ReadAt(fd, &start[0], count, 0);
+    us::Close(fd);
+    start.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return start;
 }
 
 bool IsStream(const std::string& path) {

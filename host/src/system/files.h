@@ -65,8 +65,25 @@ void DiscardOutput(OutputFile& output);
 // stream on standard error (on standard output when the stream is standard error).
 void WriteStatus(const OutputFile& output, const std::string& line);
 
-// True when both names lead to the same existing file.
-bool SameFile(const std::string& first, const std::string& second);
+// Which file a name leads to, so that two spellings of one file are seen as one.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+// The plain file a name leads to: the caller's descriptor for "-" (standard
+// input for an input, standard output for an output) and for the descriptor
+// names, the file behind every link for other names. False when it leads to
+// no plain file (nothing, a folder, a pipe, a device).
+bool PlainFileIdentity(const std::string& path, bool input, FileIdentity& identity);
+
+// The first bytes of a plain file, read without moving any offset; "" for
+// anything else.
+std::string PlainFileStart(const std::string& path, uint32_t count);
 
 // True when an output of this name is no plain file: "-", a descriptor, a
 // pipe or a device.

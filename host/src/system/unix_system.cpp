@@ -11,11 +11,11 @@ namespace {
 
 // i386 system call numbers.
 enum Call : long {
-    kRead = 3, kWrite = 4, kOpen = 5, kClose = 6, kUnlink = 10, kGetPid = 20, kAccess = 33,
-    kKill = 37, kRename = 38, kDup = 41, kReadLink = 85, kFchmod = 94, kSigReturn = 173,
-    kRtSigAction = 174, kRtSigProcMask = 175, kPread64 = 180, kFchown32 = 207,
-    kFsetxattr = 228, kGetxattr = 229, kListxattr = 232, kFremovexattr = 237,
-    kExitGroup = 252, kLinkat = 303, kStatx = 383,
+    kRead = 3, kWrite = 4, kOpen = 5, kClose = 6, kUnlink = 10, kChdir = 12, kGetPid = 20,
+    kAccess = 33, kKill = 37, kRename = 38, kDup = 41, kReadLink = 85, kFchmod = 94,
+    kSigReturn = 173, kRtSigAction = 174, kRtSigProcMask = 175, kPread64 = 180,
+    kFchown32 = 207, kFsetxattr = 228, kGetxattr = 229, kListxattr = 232,
+    kFremovexattr = 237, kExitGroup = 252, kLinkat = 303, kStatx = 383,
 };
 
 constexpr int kLargeFile = 0100000;
@@ -331,8 +331,9 @@ void EndBy(int signal) {
     Call(kExitGroup, 128 + signal);
 }
 
-bool CommandLine(std::string& bytes) {
-    int fd = Open("/proc/self/cmdline", kReadOnly, 0);
+// The whole of a file of /proc.
+bool ProcessFile(const char* path, std::string& bytes) {
+    int fd = Open(path, kReadOnly, 0);
     if (fd < 0) return false;
     char buffer[4096];
     int count = 0;
@@ -342,6 +343,25 @@ bool CommandLine(std::string& bytes) {
     Close(fd);
     return count == 0;
 }
+
+bool CommandLine(std::string& bytes) { return ProcessFile("/proc/self/cmdline", bytes); }
+
+bool StartingEnvironment(const std::string& name, std::string& value) {
+    std::string bytes;
+    if (!ProcessFile("/proc/self/environ", bytes)) return false;
+    std::string wanted = name + "=";
+    for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
+        end = bytes.find('\0', start);
+        if (end == std::string::npos) end = bytes.size();
+        if (bytes.compare(start, wanted.size(), wanted) == 0) {
+            value = bytes.substr(start + wanted.size(), end - start - wanted.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+int ChangeFolder(const std::string& path) { return static_cast<int>(Call(kChdir, Text(path))); }
 
 std::string ErrorText(int result) {
     int error = -result;

@@ -111,9 +111,16 @@ void CatchEndingSignals(SignalHandler handler);
 // caller's shell sees 128 + signal.
 void EndBy(int signal);
 
-// The arguments as the kernel passed them, byte for byte (Wine passes the
-// program names that are not UTF-8 with U+FFFD); empty when unavailable.
+// The command line as the kernel passed it, byte for byte: each argument
+// ends with a zero byte. False when unavailable.
 bool CommandLine(std::string& bytes);
+
+// The value of a variable of the environment the process started with, byte
+// for byte, whatever the locale; false when it is not set.
+bool StartingEnvironment(const std::string& name, std::string& value);
+
+// chdir(2).
+int ChangeFolder(const std::string& path);
 
 // "file not found (errno 2)" for -2.
 std::string ErrorText(int result);
