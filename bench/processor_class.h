@@ -1,6 +1,6 @@
 // The scanners the module runs in the benchmark: this machine's own choice, or
 // one named on the command line (`--scanner avx2`). The module chooses by
-// cpuid when it reads (pnm/machine.h), so the benchmark has it choose a named
+// cpuid when it reads (blockscan/machine.h), so the benchmark has it choose a named
 // scanner by answering its cpuid as a processor of that scanner's class
 // would: the answers of this processor less the class's missing features.
 // The module is the one that ships, and it runs its own choice unchanged.
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pnm/machine.h"
+#include "blockscan/machine.h"
 
 namespace bench {
 

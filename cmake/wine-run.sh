@@ -8,6 +8,11 @@ set -e
 prefix=${K32PNM_WINEPREFIX:-$(dirname "$0")/../build/wineprefix}
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
+# Debian's Wine keeps the server's socket under $TMPDIR, in a folder that the
+# prefix names, so each TMPDIR would get a server of its own on the same
+# prefix (and keep the folder busy for minutes). Wine gets one, whatever the
+# caller's; the host takes the caller's from K32PNM_TMPDIR.
+export K32PNM_TMPDIR="${K32PNM_TMPDIR:-${TMPDIR:-/tmp}}" TMPDIR=/tmp
 # A crashing test must end, not wait in the debugger.
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 (

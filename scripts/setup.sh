@@ -6,7 +6,7 @@ set -e
 packages="cmake ninja-build g++ googletest g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386
 xvfb xauth xdotool netpbm libnetpbm-dev libstb-dev libz-mingw-w64-dev clang libclang-rt-14-dev valgrind zip
 gcc-multilib g++-multilib qemu-user
-python3 imagemagick"
+python3 imagemagick acl attr strace"
 
 missing=""
 for package in $packages; do

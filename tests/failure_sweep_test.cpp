@@ -71,6 +71,7 @@ const Injected kInjected[] = {
     {Api::Lread, {ERR_READ, ERR_READ, ERR_READ}},
     {Api::Lwrite, {ERR_WRITE, ERR_WRITE, ERR_WRITE}},
     {Api::Llseek, {ERR_READ, ERR_READ, ERR_WRITE}},
+    {Api::GetFileSize, {ERR_READ, ERR_READ, ERR_READ}},
 };
 
 const char* ApiName(Api api) {
@@ -82,6 +83,7 @@ const char* ApiName(Api api) {
         case Api::Lread: return "_lread";
         case Api::Lwrite: return "_lwrite";
         case Api::Llseek: return "_llseek";
+        case Api::GetFileSize: return "GetFileSize";
         default: return "?";
     }
 }
@@ -158,7 +160,7 @@ struct Outcome {
     std::vector<Report> reports;
     std::vector<std::vector<BYTE>> rows;  // read: delivered rows
     std::string file;                     // write: the file's bytes
-    int counts[static_cast<int>(Api::Llseek) + 1] = {};
+    int counts[static_cast<int>(Api::GetFileSize) + 1] = {};
     std::vector<HGLOBAL> live;  // module blocks left, the returned record aside
     int lockCount = 0;          // of the record the operation worked on
     int displayContexts = 0;    // left undeleted by the scan
@@ -168,7 +170,7 @@ struct Outcome {
 };
 
 void TakeCounts(Outcome& outcome) {
-    for (int api = 0; api <= static_cast<int>(Api::Llseek); ++api)
+    for (int api = 0; api <= static_cast<int>(Api::GetFileSize); ++api)
         outcome.counts[api] = inject::Count(static_cast<Api>(api));
 }
 
@@ -295,7 +297,7 @@ bool OneByteRows(const Operation& op) {
     return op.stage == Stage::READ && op.file.compare(0, 3, "P4 ") == 0 && std::stoi(op.file.substr(3)) <= 8;
 }
 
-// The module examines only the scan's seek to the file's end, which tells the size.
+// The module examines only the scan's seek to the file's start, which a pipe refuses.
 bool SeekIsExamined(const Operation& op, Api api, int nth) {
     return api != Api::Llseek || (op.stage == Stage::SCAN && nth == 1);
 }
@@ -516,6 +518,7 @@ const Reach kReaches[] = {
     {"ScanP1TwoPixels", Api::Lread, 1, 1},
     {"ScanP1TwoPixels", Api::GlobalLock, 1, kAny},
     {"ScanP1TwoPixels", Api::Llseek, 1, kAny},
+    {"ScanP1TwoPixels", Api::GetFileSize, 1, 1},
     {"ScanP2OnePixelPaletted", Api::GlobalAlloc, 1, 1},
     {"ScanP2OnePixelPaletted", Api::CreatePalette, 1, 1},
     {"ScanP2OnePixelPaletted", Api::Lread, 1, 1},

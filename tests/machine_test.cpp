@@ -10,7 +10,7 @@
 
 #include "harness/scanner_names.h"
 #include "harness/test_names.h"
-#include "pnm/machine.h"
+#include "blockscan/machine.h"
 
 namespace {
 
@@ -81,6 +81,10 @@ const Processor kProcessors[] = {
     // The AVX-512 levels scanner cuts a row's last samples with BMI2's pdep.
     {"Zen 5's AVX-512 without the BMI2 bit", {0xFFFA3203, 0x178BFBFD, 0xF1BF06AB, 0x00405FC6, 0xB00F21, kAmd},
      LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2, PIXELS(PIXELS_WORDS, PIXELS_WORDS)},
+    // Both AVX-512 scanners' files are compiled for AVX512BW.
+    {"Zen 5's AVX-512 without the BW bit", {0xFFFA3203, 0x178BFBFD, 0xB1BF07AB, 0x00405FC6, 0xB00F21, kAmd},
+     LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2,
+     PIXELS(PIXELS_AVX2_PEXT, PIXELS_AVX2_PEXT)},
     // Both AVX-512 scanners look bytes up with VBMI's byte permute.
     {"Zen 5's AVX-512 without the VBMI bit", {0xFFFA3203, 0x178BFBFD, 0xF1BF07AB, 0x00405FC4, 0xB00F21, kAmd},
      LEVELS(SCAN_SSSE3_LEVELS, SCAN_AVX2_LEVELS, SCAN_AVX2_LEVELS), SCAN_SSE2,
@@ -175,6 +179,67 @@ TEST(TextScannerNeeds, EveryFeatureOfARowCounts) {
     }
 }
 
+// What each scanner's file is compiled for (its options in src/CMakeLists.txt),
+// and what it needs besides, listed apart from the module's rows: a row that
+// lacks one of these would let a processor without it run the file, which the
+// rows' own bits cannot show.
+constexpr unsigned kSse2File = CPU_SSE2;
+constexpr unsigned kSsse3File = kSse2File | CPU_SSE3 | CPU_SSSE3;
+constexpr unsigned kAvx2File = kSsse3File | CPU_SSE41 | CPU_SSE42 | CPU_POPCNT | CPU_AVX | CPU_AVX2;
+constexpr unsigned kAvx512File = kAvx2File | CPU_AVX512F | CPU_AVX512BW | CPU_AVX512VL | CPU_AVX512VBMI;
+
+struct FileNeeds {
+    unsigned scanner;  // a TextScanner or a PixelScanner
+    unsigned processor;
+    unsigned os;
+};
+
+const FileNeeds kTextFiles[] = {
+    {SCAN_AVX512_LEVELS, kAvx512File | CPU_AVX512VBMI2 | CPU_BMI2, OS_XMM | OS_YMM | OS_ZMM},
+    {SCAN_AVX2_LEVELS, kAvx2File, OS_XMM | OS_YMM},
+    {SCAN_SSSE3_LEVELS, kSsse3File, OS_XMM},
+    {SCAN_SSE2, kSse2File, OS_XMM},
+};
+
+// pext in microcode would make the pixel scanners slower than the words one.
+const FileNeeds kPixelFiles[] = {
+    {PIXELS_AVX512_PEXT, kAvx512File | CPU_BMI2 | CPU_FAST_PEXT, OS_XMM | OS_YMM | OS_ZMM},
+    {PIXELS_AVX2_PEXT, kAvx2File | CPU_BMI2 | CPU_FAST_PEXT, OS_XMM | OS_YMM},
+};
+
+TEST(TextScannerNeeds, EachFileGetsAllItNeeds) {
+    for (const FileNeeds& file : kTextFiles) {
+        const TextScanner scanner = static_cast<TextScanner>(file.scanner);
+        SCOPED_TRACE(ScannerName(scanner));
+        EXPECT_EQ(ChooseTextScanner(file.processor, file.os, true), scanner);
+        for (unsigned bit = 1; bit != 0; bit <<= 1) {
+            if ((file.processor & bit) != 0) {
+                EXPECT_NE(ChooseTextScanner(file.processor & ~bit, file.os, true), scanner)
+                    << "without processor feature " << bit;
+            }
+            if ((file.os & bit) != 0) {
+                EXPECT_NE(ChooseTextScanner(file.processor, file.os & ~bit, true), scanner)
+                    << "without system state " << bit;
+            }
+        }
+    }
+    for (const FileNeeds& file : kPixelFiles) {
+        const PixelScanner scanner = static_cast<PixelScanner>(file.scanner);
+        SCOPED_TRACE(PixelScannerName(scanner));
+        EXPECT_EQ(ChoosePixelScanner(file.processor, file.os), scanner);
+        for (unsigned bit = 1; bit != 0; bit <<= 1) {
+            if ((file.processor & bit) != 0) {
+                EXPECT_NE(ChoosePixelScanner(file.processor & ~bit, file.os), scanner)
+                    << "without processor feature " << bit;
+            }
+            if ((file.os & bit) != 0) {
+                EXPECT_NE(ChoosePixelScanner(file.processor, file.os & ~bit), scanner)
+                    << "without system state " << bit;
+            }
+        }
+    }
+}
+
 // XCR0's bits: AVX needs the SSE and upper-half states both, AVX-512 the
 // three of its own besides.
 TEST(TextScannerNeeds, Xcr0States) {
@@ -187,6 +252,9 @@ TEST(TextScannerNeeds, Xcr0States) {
     EXPECT_EQ(OsStatesOfXcr0(0xE3), 0u);
     // The processor's answer alone: no XSAVE turned on, no xgetbv.
     EXPECT_EQ(ReadXcr0(Cpuid{0x0000E3BD, 0xBFEBFBFF, 0, 0, 0, 0}), 0u);
+    // XSAVE (leaf 1 ECX bit 26) that the system has not turned on (no
+    // OSXSAVE, bit 27): xgetbv would fault.
+    EXPECT_EQ(ReadXcr0(Cpuid{0x0400E3BD, 0xBFEBFBFF, 0, 0, 0, 0}), 0u);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ const std::vector<RasterCase> kTextCases = {
     {"P1RowsAcrossLines", FMT_PBM, "P1 3 3\n0101\n0\n\t1010", 1, 0, {{0xA0}, {0x40}, {0xA0}}},
     {"P1PaddingBitsStayZero", FMT_PBM, "P1 10 1\n0000000000", 1, 0, {{0xFF, 0xC0}}},
     {"P1NeedsNothingBehindTheLastPixel", FMT_PBM, "P1 1 1\n0", 1, 0, {{0x80}}},
-    {"P1CommentInRaster", FMT_PBM, "P1 2 2\n01\n#c\n10", 0, ERR_READ, {{0x80}}},
     {"P1DigitTwo", FMT_PBM, "P1 2 1\n02", 0, ERR_READ, {}},
     {"P1EndsInsideARow", FMT_PBM, "P1 2 2\n0 1\n1", 0, ERR_READ, {{0x80}}},
     {"P1WithoutRows", FMT_PBM, "P1 2 0\n", 1, 0, {}},
@@ -66,11 +65,10 @@ const std::vector<RasterCase> kTextCases = {
     // The last sample is 2 to the 64th plus 1.
     {"P2LargeSamplesAreCut", FMT_PGM, "P2 4 1 255\n300 0077 99999999999999 18446744073709551617\n",
      1, 0, {{255, 77, 255, 255}}},
-    {"P2AnyByteEndsASample", FMT_PGM, "P2 4 1 255\n12x34#5\v6\n", 1, 0, {{12, 34, 5, 6}}},
+    {"P2AnyByteEndsASample", FMT_PGM, "P2 4 1 255\n12x34!5\v6\n", 1, 0, {{12, 34, 5, 6}}},
     {"P2SecondByteAfterASample", FMT_PGM, "P2 2 1 255\n12xx34\n", 0, ERR_READ, {}},
     {"P2MinusSign", FMT_PGM, "P2 2 1 255\n-1 2\n", 0, ERR_READ, {}},
     {"P2PlusSign", FMT_PGM, "P2 2 1 255\n1 +2\n", 0, ERR_READ, {}},
-    {"P2CommentWhereASampleBegins", FMT_PGM, "P2 2 1 255\n12 #34\n", 0, ERR_READ, {}},
     {"P2FormFeedWhereASampleBegins", FMT_PGM, "P2 2 1 255\n12 \f34\n", 0, ERR_READ, {}},
     {"P2LastSampleAtTheEndOfTheFile", FMT_PGM, "P2 2 2 255\n1 2\n3 4", 1, 0, {{1, 2}, {3, 4}}},
     {"P2EndsInsideARow", FMT_PGM, "P2 2 2 255\n1 2\n3", 0, ERR_READ, {{1, 2}}},
@@ -106,6 +104,33 @@ const std::vector<RasterCase> kTextCases = {
     {"P3WithoutRows", FMT_PPM, "P3 2 0 255\n", 1, 0, {}},
     {"P3WithoutPixels", FMT_PPM, "P3 0 2 255\n", 1, 0, {{}, {}}},
 };
+
+// Comments in the raster, read as netpbm reads them: a "#" where a blank may
+// stand, or right behind a sample's last digit, begins a comment that runs to
+// the next line feed or carriage return.
+const std::vector<RasterCase> kCommentCases = {
+    {"P1BetweenRows", FMT_PBM, "P1 2 2\n01\n#c\n10", 1, 0, {{0x80}, {0x40}}},
+    {"P1RightBehindAPixel", FMT_PBM, "P1 3 1\n1#c\n01", 1, 0, {{0x40}}},
+    {"P1EndsAtACarriageReturn", FMT_PBM, "P1 2 1\n0#c\r1", 1, 0, {{0x80}}},
+    {"P1OneAfterAnother", FMT_PBM, "P1 2 1\n#a\n#\r\n0 #b 0\n\t1", 1, 0, {{0x80}}},
+    {"P1RunsToTheEnd", FMT_PBM, "P1 2 1\n0 #1", 0, ERR_READ, {}},
+    {"P2WhereABlankStands", FMT_PGM, "P2 3 1 255\n1 #c\n2 3\n", 1, 0, {{1, 2, 3}}},
+    {"P2EndsASample", FMT_PGM, "P2 3 1 255\n1#c\n2 3\n", 1, 0, {{1, 2, 3}}},
+    {"P2EndsALongSample", FMT_PGM, "P2 2 1 255\n00000012#c\n7\n", 1, 0, {{12, 7}}},
+    {"P2EndsAtACarriageReturn", FMT_PGM, "P2 2 1 255\n5#c\r6", 1, 0, {{5, 6}}},
+    {"P2HidesDigits", FMT_PGM, "P2 2 1 255\n5 #6 7\n8\n", 1, 0, {{5, 8}}},
+    {"P2BehindAnEndingByte", FMT_PGM, "P2 2 1 255\n5x#c\n6", 1, 0, {{5, 6}}},
+    {"P2OneAfterAnother", FMT_PGM, "P2 2 1 255\n5#a\n#b\r\n#\n6", 1, 0, {{5, 6}}},
+    {"P2BehindTheLastSample", FMT_PGM, "P2 2 1 255\n5 6#c", 1, 0, {{5, 6}}},
+    {"P2RunsToTheEnd", FMT_PGM, "P2 2 1 255\n5 #6", 0, ERR_READ, {}},
+    {"P3InsideAPixel", FMT_PPM, "P3 1 2 255\n1 #r\n2#g\r3\n# next\n4 5 6\n", 1, 0,
+     {{1, 2, 3}, {4, 5, 6}}},
+    {"P3EndsWithCrLf", FMT_PPM, "P3 1 1 255\n1#c\r\n2 3", 1, 0, {{1, 2, 3}}},
+};
+
+class RasterComment : public BenchTest, public testing::WithParamInterface<RasterCase> {};
+TEST_P(RasterComment, IsPassedOver) { ExpectImport(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Cases, RasterComment, testing::ValuesIn(kCommentCases), ByCaseName());
 
 const std::vector<RasterCase> kBinaryCases = {
     {"P4IsInvertedWithItsPadding", FMT_PBM, "P4 10 2\n" + RawBytes({0x00, 0x3F, 0xFF, 0xC0}), 1, 0,
@@ -164,6 +189,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextRaster, testing::ValuesIn(kTextCases), ByCas
 INSTANTIATE_TEST_SUITE_P(Cases, BinaryRaster, testing::ValuesIn(kBinaryCases), ByCaseName());
 INSTANTIATE_TEST_SUITE_P(Cases, PaletteIndex, testing::ValuesIn(kPaletteIndexCases), ByCaseName());
 
+// An image without rows needs no row buffer, however wide its rows would be:
+// the read makes no allocation and succeeds.
+const RasterCase kWithoutRowsCases[] = {
+    {"P1", FMT_PBM, "P1\n2147483647 0\n", 1, 0, {}},
+    {"P2", FMT_PGM, "P2\n2147483647 0\n255\n", 1, 0, {}},
+    {"P3", FMT_PPM, "P3\n2147483647 0\n255\n", 1, 0, {}},
+    {"P4", FMT_PBM, "P4\n2147483647 0\n", 1, 0, {}},
+    {"P5", FMT_PGM, "P5\n2147483647 0\n255\n", 1, 0, {}},
+    {"P5TwoByteSamples", FMT_PGM, "P5\n2147483647 0\n65535\n", 1, 0, {}},
+    {"P6", FMT_PPM, "P6\n2147483647 0\n255\n", 1, 0, {}},
+    {"P5Narrow", FMT_PGM, "P5\n5 0\n255\n", 1, 0, {}},
+};
+
+class WithoutRows : public BenchTest, public testing::WithParamInterface<RasterCase> {};
+
+TEST_P(WithoutRows, NeedNoRowBuffer) {
+    const RasterCase& c = GetParam();
+    TempFile file(c.file);
+    const HFILE handle = file.OpenRead();
+    const LONG_PTR scan = Exports(c.format).GetFileData(handle, 0, 0, 0);
+    ASSERT_TRUE(IsScanRecord(scan));
+    inject::Reset();
+    RowCollector collector;
+    EXPECT_EQ(ImportRows(c.format, handle, reinterpret_cast<HGLOBAL>(scan), collector), 1);
+    ExpectNoReport();
+    EXPECT_TRUE(collector.rows.empty());
+    EXPECT_EQ(inject::Count(Api::GlobalAlloc), 0);
+    FreeScannedRecord(reinterpret_cast<HGLOBAL>(scan));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithoutRows, testing::ValuesIn(kWithoutRowsCases), ByCaseName());
+
 class TextChunks : public BenchTest {};
 
 // A sample of digits 1, 2 | 3 on both sides of the first fill's end.
@@ -185,6 +242,9 @@ const RasterCase kFillCases[] = {
     {"pbm", FMT_PBM, "P1 5 2\n01 1\n0\r\n0 11010", 1, 0, {{0x98}, {0x28}}},
     {"pgm", FMT_PGM, "P2 3 2 255\n12 345\n\t6x78\n9 10", 1, 0, {{12, 255, 6}, {78, 9, 10}}},
     {"ppm", FMT_PPM, "P3 1 2 15\n15 0 7\n1 2 3", 1, 0, {{255, 0, 119}, {17, 34, 51}}},
+    {"pbm short comments", FMT_PBM, "P1 5 2\n01#a\n1 #b\r\n0\n#\n0 1#c\n1010", 1, 0, {{0x98}, {0x28}}},
+    {"pgm short comments", FMT_PGM, "P2 3 2 255\n12#a\n345 #b\r\t6x#c\n78\n9#\n10", 1, 0,
+     {{12, 255, 6}, {78, 9, 10}}},
 };
 
 struct FillCase {
@@ -246,9 +306,21 @@ std::string SpacedPixels(size_t count) {
 
 // Fills of every length put each sample, blank and pixel of texts that the
 // block scanner works on at the end of a fill in turn.
+// Comments among samples and pixels that the block scanner takes.
+std::string WithComments(const std::string& text) {
+    std::string commented;
+    for (size_t at = 0; at < text.size(); ++at) {
+        commented += text[at];
+        if (at % 23 == 11) commented += at % 2 == 0 ? "#c 12\n" : "# 0 1\r";
+    }
+    return commented;
+}
+
 std::vector<RasterCase> LongTextCases() {
     return {
         ReferenceCase("pgm long", FMT_PGM, 12, 4, MixedSamples(48) + "\n"),
+        ReferenceCase("pgm comments", FMT_PGM, 12, 4, WithComments(MixedSamples(48) + "\n")),
+        ReferenceCase("pbm comments", FMT_PBM, 45, 5, WithComments(PackedPixels(225))),
         ReferenceCase("ppm long", FMT_PPM, 5, 3, MixedSamples(45)),
         ReferenceCase("pbm long", FMT_PBM, 45, 5, PackedPixels(225)),
         ReferenceCase("pbm spaced", FMT_PBM, 45, 3, SpacedPixels(135)),
@@ -257,6 +329,26 @@ std::vector<RasterCase> LongTextCases() {
 
 TEST_F(TextChunks, LongTextsAreGoodOnes) {
     for (const RasterCase& c : LongTextCases()) EXPECT_EQ(c.wantResult, 1) << c.name;
+}
+
+// A comment beginning at every byte about the first fill's end: behind a
+// sample's digits, behind its blank, and running on into the next fill.
+TEST_F(TextChunks, CommentsAcrossTheFillBoundary) {
+    for (size_t at = 16372; at < 16392; ++at) {
+        std::string raster;
+        size_t samples = 0;
+        while (raster.size() + 3 < at) {
+            raster += "7 ";
+            ++samples;
+        }
+        raster += at - raster.size() == 3 ? "123" : at - raster.size() == 2 ? "45" : "6";
+        raster += "#c 12\n89 9\n";
+        samples += 3;
+        SCOPED_TRACE("the comment at raster byte " + std::to_string(at));
+        const RasterCase c = ReferenceCase("across", FMT_PGM, static_cast<int32_t>(samples), 1, raster);
+        ASSERT_EQ(c.wantResult, 1);
+        ExpectImport(c);
+    }
 }
 
 std::vector<FillCase> FillCases() {

@@ -345,14 +345,15 @@ TEST_F(HeaderScanSites, EachFormatFailureHasItsOwnLine) {
 
 class HeaderScanReads : public BenchTest {};
 
-// A header inside the window costs two seeks and one read; the bytes behind it
-// one seek and one read for each block of 16384.
+// A header inside the window costs one seek and one read; the bytes behind it
+// one seek and one read for each block of 16384, and a header that runs off
+// the end one more of each, to find no byte there.
 TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     TempFile shortHeader("P5 3 2 255\n123456");
     LONG_PTR result = Exports(FMT_PGM).GetFileData(shortHeader.OpenRead(), 0, 0, 0);
     ASSERT_TRUE(IsScanRecord(result));
     EXPECT_EQ(inject::Count(Api::Lread), 1);
-    EXPECT_EQ(inject::Count(Api::Llseek), 2);
+    EXPECT_EQ(inject::Count(Api::Llseek), 1);
     FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
 
     inject::Reset();
@@ -362,7 +363,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     ASSERT_TRUE(IsScanRecord(result));
     EXPECT_EQ(RecordField32(reinterpret_cast<HGLOBAL>(result), kDataOffsetAt[FMT_PGM]), 2048);
     EXPECT_EQ(inject::Count(Api::Lread), 1);
-    EXPECT_EQ(inject::Count(Api::Llseek), 2);
+    EXPECT_EQ(inject::Count(Api::Llseek), 1);
     FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
 
     inject::Reset();
@@ -371,7 +372,7 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     ASSERT_TRUE(IsScanRecord(result));
     // Bytes 2048 to 2052: "2 2\n" and the first raster byte.
     EXPECT_EQ(inject::Count(Api::Lread), 1 + 1);
-    EXPECT_EQ(inject::Count(Api::Llseek), 2 + 1);
+    EXPECT_EQ(inject::Count(Api::Llseek), 1 + 1);
     FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
 
     inject::Reset();
@@ -380,8 +381,16 @@ TEST_F(HeaderScanReads, WindowIsReadInOnePiece) {
     ASSERT_TRUE(IsScanRecord(result));
     // Bytes 2048 to 40013 in three blocks.
     EXPECT_EQ(inject::Count(Api::Lread), 1 + 3);
-    EXPECT_EQ(inject::Count(Api::Llseek), 2 + 3);
+    EXPECT_EQ(inject::Count(Api::Llseek), 1 + 3);
     FreeScannedRecord(reinterpret_cast<HGLOBAL>(result));
+
+    inject::Reset();
+    TempFile offTheEnd("P5\n#" + std::string(3000, 'c'));
+    EXPECT_EQ(Exports(FMT_PGM).GetFileData(offTheEnd.OpenRead(), 0, 0, 0), -1);
+    ExpectOneReport(ERR_READ, UNIT_FILEDATA, 1);
+    // Bytes 2048 to 3003 in one block, and none at 3004.
+    EXPECT_EQ(inject::Count(Api::Lread), 1 + 2);
+    EXPECT_EQ(inject::Count(Api::Llseek), 1 + 2);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The text raster rules one byte at a time, kept as plain as they are stated,
 // for checking the module's scanning against: whitespace is space, tab, line
-// feed and carriage return; a sample is a run of digits cut to 255, and the
-// byte that ends it is used up whatever it is, or the end of the text ends it;
-// a P1 pixel is one byte "0" (white) or "1".
+// feed and carriage return; a "#" where whitespace may stand begins a comment
+// that ends with the next line feed or carriage return; a sample is a run of
+// digits cut to 255, and the byte that ends it is used up unless it is a "#",
+// which begins a comment, or the end of the text ends it; a P1 pixel is one
+// byte "0" (white) or "1".
 #ifndef K32PNM_TESTS_TEXT_REFERENCE_H
 #define K32PNM_TESTS_TEXT_REFERENCE_H
 
@@ -17,10 +19,22 @@ inline bool IsBlank(unsigned char byte) {
 }
 inline bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
+// Moves `at` past whitespace and comments.
+inline void SkipBlanks(const std::string& text, size_t& at) {
+    while (at < text.size()) {
+        if (text[at] == '#') {
+            while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+        } else if (!IsBlank(static_cast<unsigned char>(text[at]))) {
+            return;
+        }
+        if (at < text.size()) ++at;
+    }
+}
+
 // One sample from `at` on: false where none begins (a byte that is neither
 // blank nor digit, or the end of the text); `at` then stands where it failed.
 inline bool NextSample(const std::string& text, size_t& at, uint8_t& level) {
-    while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
+    SkipBlanks(text, at);
     if (at == text.size() || !IsDigit(static_cast<unsigned char>(text[at]))) return false;
     unsigned value = 0;
     while (at < text.size() && IsDigit(static_cast<unsigned char>(text[at]))) {
@@ -28,7 +42,7 @@ inline bool NextSample(const std::string& text, size_t& at, uint8_t& level) {
         if (value > 255) value = 256;
         ++at;
     }
-    if (at < text.size()) ++at;
+    if (at < text.size() && text[at] != '#') ++at;
     level = static_cast<uint8_t>(value > 255 ? 255 : value);
     return true;
 }
@@ -62,7 +76,7 @@ inline Decoded DecodePixels(const std::string& text, size_t width, size_t rows) 
     for (size_t row = 0; row < rows; ++row) {
         std::vector<uint8_t> bytes((width + 7) / 8, 0);
         for (size_t pixel = 0; pixel < width; ++pixel) {
-            while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
+            SkipBlanks(text, at);
             if (at == text.size() || (text[at] != '0' && text[at] != '1')) {
                 decoded.complete = false;
                 return decoded;

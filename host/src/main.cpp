@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "commands.h"
-#include "text.h"
-#include "unix_system.h"
-#include "version.h"
+#include <cstddef>
+
+#include "commands/commands.h"
+#include "console/json.h"
+#include "console/text.h"
+#include "moduleapi/version.h"
+#include "system/interruption.h"
+#include "system/unix_system.h"
 
 namespace {
 
@@ -64,9 +68,26 @@ bool IsHelp(const std::string& argument) {
     return argument == "-h" || argument == "--help" || argument == "help";
 }
 
-int UsageError(const Command& command, const std::string& message) {
-    PrintError(std::string(command.name) + ": " + message);
+// Under --json or --json-lines a usage error goes to standard output as JSON
+// as well, so that a program reading it sees why it got no records.
+bool WantsJson(const Arguments& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument == "--json" || argument == "--json-lines") return true;
+    }
+    return false;
+}
+
+int UsageError(const Command& command, const Arguments& arguments, const std::string& message) {
+    std::string text = std::string(command.name) + ": " + message;
+    PrintError(text);
     WriteErr("usage: pnmhost " + std::string(command.usage) + "\n");
+    if (WantsJson(arguments)) {
+        std::string usage = "pnmhost " + std::string(command.usage);
+        std::string error =
+            JsonObject({{"message", JsonString(text)}, {"usage", JsonString(usage)}});
+        WriteOut(JsonObject({{"error", error}}) + "\n");
+    }
     return kExitUsage;
 }
 
@@ -106,11 +127,15 @@ int Run(const Arguments& arguments) {
     }
     ParsedArguments parsed;
     std::string error;
-    if (!ParseArguments(rest, command->options, parsed, error)) return UsageError(*command, error);
+    if (!ParseArguments(rest, command->options, parsed, error)) {
+        return UsageError(*command, rest, error);
+    }
     size_t count = parsed.operands.size();
-    if (count < command->fewestOperands) return UsageError(*command, "too few names given");
+    if (count < command->fewestOperands) {
+        return UsageError(*command, rest, "too few names given");
+    }
     if (count > command->mostOperands) {
-        return UsageError(*command, "too many names given, from \"" +
+        return UsageError(*command, rest, "too many names given, from \"" +
                                         parsed.operands[command->mostOperands] + "\" on");
     }
     Module module;
@@ -124,30 +149,53 @@ int Run(const Arguments& arguments) {
     return status;
 }
 
-// The arguments in UTF-8. Wine turns bytes that are no UTF-8 into U+FFFD, so
-// such an argument is taken as the kernel passed it: the name of a file, byte
-// for byte.
+// Wine hands the program its arguments through the locale's character set:
+// in the C locale a byte above 127 loses its top bit, in UTF-8 a byte that is
+// no part of UTF-8 becomes U+FFFD. /proc/self/cmdline holds them as the
+// kernel passed them, after the program's path and whatever Wine's loader put
+// before it. They are those entries there that agree with Wine's arguments in
+// every argument of plain ASCII; where none do, Wine's arguments are taken.
+bool AgreeInAscii(const Arguments& passed, size_t first, const Arguments& wine) {
+    for (size_t i = 0; i < wine.size(); ++i) {
+        const std::string& bytes = passed[first + i];
+        bool ascii = true;
+        for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii && bytes != wine[i]) return false;
+    }
+    return true;
+}
+
 Arguments CommandArguments(int argc, wchar_t** argv) {
+    Arguments wine;
+    for (int i = 1; i < argc; ++i) wine.push_back(Utf8(argv[i]));
     std::string bytes;
+    if (!unix_system::CommandLine(bytes)) return wine;
     Arguments passed;
-    if (unix_system::CommandLine(bytes)) {
-        for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
-            end = bytes.find('\0', start);
-            if (end == std::string::npos) end = bytes.size();
-            passed.push_back(bytes.substr(start, end - start));
+    for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
+        end = bytes.find('\0', start);
+        if (end == std::string::npos) end = bytes.size();
+        passed.push_back(bytes.substr(start, end - start));
+    }
+    for (size_t program = 0; program + wine.size() < passed.size(); ++program) {
+        if (AgreeInAscii(passed, program + 1, wine)) {
+            auto first = passed.begin() + static_cast<std::ptrdiff_t>(program + 1);
+            return Arguments(first, first + static_cast<std::ptrdiff_t>(wine.size()));
         }
     }
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = Utf8(argv[i]);
-        size_t index = static_cast<size_t>(i);
-        if (argument.find("\xEF\xBF\xBD") != std::string::npos && index < passed.size() &&
-            Wide(passed[index]) == argv[i]) {
-            argument = passed[index];
-        }
-        arguments.push_back(argument);
-    }
-    return arguments;
+    return wine;
+}
+
+// The wrapper starts Wine in a folder of a short path, where it can start,
+// and names the caller's folder in PNMHOST_CALLER_CWD; the host's own calls
+// then take names from there.
+bool EnterCallersFolder() {
+    std::string folder;
+    if (!unix_system::StartingEnvironment("PNMHOST_CALLER_CWD", folder)) return true;
+    int result = unix_system::ChangeFolder(folder);
+    if (result == 0) return true;
+    PrintError("cannot work in the current folder " + folder + ": " +
+               unix_system::ErrorText(result));
+    return false;
 }
 
 }  // namespace
@@ -162,5 +210,7 @@ int wmain(int argc, wchar_t** argv) {
         return kExitFailed;
     }
     unix_system::IgnoreFileSizeLimitSignal();
+    interruption::Catch();
+    if (!EnterCallersFolder()) return kExitFailed;
     return Run(CommandArguments(argc, argv));
 }

@@ -73,6 +73,27 @@ run view in/broken.pgm in/gray.pgm --out-dir views
 check "view failure status" "$status" 1
 check "view failure line" "$out" "views/gray.png: 2 x 1 gray PNG of in/gray.pgm"
 
+# A name that begins with its only dot keeps it all: .a gives .a.pgm.
+mkdir dots
+cp in/gray.pgm .a
+cp in/gray.pgm .b
+run convert .a .b --out-dir dots
+check "dot files status" "$status" 0
+check "dot files" "$(ls -A dots | tr '\n' ' ')" ".a.pgm .b.pgm "
+
+# A read-only output in the folder is kept without --force, and replaced,
+# still read-only, with it.
+cp views/gray.png views/kept.png
+make_file in/kept.pgm 'P2\n1 1\n255\n9\n'
+chmod 444 views/kept.png
+run view in/kept.pgm --out-dir views
+check "read-only view status" "$status" 1
+check_has "read-only view message" "$err" "pnmhost: views/kept.png: the file is read-only; give --force to replace it"
+check "read-only view kept" "$(hex views/kept.png)" "$(hex views/gray.png)"
+run view in/kept.pgm --out-dir views --force
+check "read-only view --force" "$out" "views/kept.png: 1 x 1 gray PNG of in/kept.pgm"
+check "read-only view --force mode" "$(stat -c %a views/kept.png)" 444
+
 # Fifty files in one process: the names and bytes of a loop of single commands.
 i=0
 while [ "$i" -lt 50 ]; do

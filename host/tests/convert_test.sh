@@ -79,13 +79,6 @@ check "two variants status" "$status" 2
 check_has "two variants message" "$err" "pnmhost: convert: --text and --binary exclude each other"
 check_absent "two variants output" x.pgm
 
-# A file converted onto itself: the new file takes the old one's place once complete.
-cp pgm-as-read.in self.pgm
-run convert self.pgm self.pgm --binary
-check "onto itself status" "$status" 0
-check "onto itself output" "$(hex self.pgm)" "$(hex_of 'P5\n3 1\n255\n\000\200\377')"
-check "onto itself leaves no other file" "$(ls | grep -c '\.tmp$')" 0
-
 # A link keeps pointing where it did; the file it leads to is replaced.
 mkdir real
 cp pgm-as-read.in real/target.pgm

@@ -57,6 +57,34 @@ for fd in 3 4 9; do
     check "closed $fd message" "$err" "pnmhost: /dev/fd/$fd: descriptor $fd is not open"
 done
 
+# The host's own descriptors are close-on-exec, as Wine's are, so that none
+# passes to a program that Wine starts, or for one of the caller's. Looked
+# at while an export is stopped: its input and the file it builds.
+printf 'P5\n8000 8000\n255\n' >large.pgm
+truncate -s $((64000000 + 17)) large.pgm
+"$host" convert large.pgm large-text.pgm --text >/dev/null 2>&1 &
+writer=$!
+if stop_building "$writer"; then
+    seen=0
+    for fd in $(ls "/proc/$writer/fd"); do
+        case $(readlink "/proc/$writer/fd/$fd") in
+            "$work"/*)
+                seen=$((seen + 1))
+                flags=$(sed -n 's/^flags:[[:space:]]*//p' "/proc/$writer/fdinfo/$fd")
+                [ $((0$flags & 02000000)) -ne 0 ] ||
+                    fail "descriptor $fd of the host, to $(readlink "/proc/$writer/fd/$fd"), is not close-on-exec (flags $flags)"
+                ;;
+        esac
+    done
+    [ "$seen" -ge 2 ] || fail "close-on-exec: have $seen descriptors to the test's files, want 2 or more"
+    kill -CONT "$writer"
+else
+    fail "close-on-exec: the export ended before it could be stopped"
+fi
+wait "$writer"
+check "close-on-exec export status" "$?" 0
+rm -f large.pgm large-text.pgm
+
 # Inputs by the names of descriptors: a pipe, a file, descriptor 3.
 info_line='PPM P6 2 x 1, maxValue 255, bitsPerPixel 24, imageType 2 (IMG_RGB), paletteEntries 0, dataOffset 11'
 for name in /dev/stdin /dev/fd/0 /proc/self/fd/0; do

@@ -51,6 +51,21 @@ usage_case "no input for a folder" "pnmhost: convert: too few names given" conve
 usage_case "too many for one" 'pnmhost: read: too many names given, from "b.ppm" on' read a.ppm b.ppm --rows x
 usage_case "help for nothing" 'pnmhost: no help for "bogus"' help bogus
 
+# Under --json or --json-lines a usage error is JSON on standard output as
+# well, one object that names the mistake and the usage.
+# json_usage_case WANT-MESSAGE ARGUMENT...
+json_usage_case() {
+    want=$1
+    shift
+    run "$@"
+    check "json '$*' status" "$status" 2
+    check_has "json '$*' stderr" "$err" "pnmhost: $want"
+    check "json '$*' stdout" "$out" "{\"error\": {\"message\": \"$want\", \"usage\": \"pnmhost info FILE... [--json|--json-lines]\"}}"
+}
+json_usage_case "info: unknown option --frob" info --json --frob a.ppm
+json_usage_case "info: too few names given" info --json-lines
+json_usage_case "info: --json and --json-lines exclude each other; give one of them" info a.ppm --json --json-lines
+
 # The module's version from the version record in its file, and the host's.
 run --version
 check "version status" "$status" 0

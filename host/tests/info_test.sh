@@ -52,9 +52,13 @@ info_case short.pgm 'P2\n# just a comment\n' 1 "error: the header ends before it
 run info broken.pgm
 check "broken.pgm report count" "$(printf '%s\n' "$err" | grep -c ERR_)" 1
 
-run info missing.ppm
-check "missing.ppm status" "$status" 1
-check "missing.ppm line" "$out" "missing.ppm: error: cannot open the file: file not found (ENOENT)"
+# A name in the root folder, and one that looks like a descriptor too big
+# to be one, are files that are not there.
+for name in missing.ppm /missing-k32pnm-$$.ppm /dev/fd/4294967296 /proc/self/fd/99999999999; do
+    run info "$name"
+    check "$name status" "$status" 1
+    check "$name line" "$out" "$name: error: cannot open the file: file not found (ENOENT)"
+done
 run info nowhere/missing.ppm
 check "missing folder line" "$out" "nowhere/missing.ppm: error: cannot open the file: folder not found"
 

@@ -58,6 +58,41 @@ hex_of() {
     printf "$1" | od -An -v -tx1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
 }
 
+# alive PID: the process runs (a zombie does not).
+alive() {
+    case $(sed -n 's/^State:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) in
+        "" | Z*) return 1 ;;
+    esac
+}
+
+# building PID: /proc/PID/fd/N of the file that the process builds in the
+# test's folder or one below it: one without a name (O_TMPFILE, or one removed
+# while open) or a pnm*.tmp; fails while it has none open.
+building() {
+    fd=$(ls -l "/proc/$1/fd" 2>/dev/null |
+        sed -n "s%.* \([0-9]*\) -> $work/\(.* (deleted)\|\(.*/\)\{0,1\}pnm[0-9a-f-]*\.tmp\)\$%\1%p" |
+        head -n 1)
+    [ -n "$fd" ] && echo "/proc/$1/fd/$fd"
+}
+
+# stop_building PID: waits until the process has written into the file it
+# builds, then stops it (SIGSTOP, to go on with SIGCONT) and leaves that file
+# in $built; fails when the process ended first.
+stop_building() {
+    built=""
+    while alive "$1"; do
+        if built=$(building "$1") && [ -s "$built" ]; then
+            kill -STOP "$1"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Runs the rest of the command line as on a file system without files that
+# have no name (O_TMPFILE), so that the host builds its outputs as pnm*.tmp.
+named_files="$root/host/tests/without_unnamed_files.py"
+
 finish() {
     if [ "$failed" -ne 0 ]; then
         echo "$failed failed"

@@ -2,7 +2,8 @@
 # convert streams: the host holds a row at a time, so a conversion of an image
 # larger than memory is meant for peaks within 16 MiB of `pnmhost formats`,
 # which loads the module and converts nothing. The input is a sparse file of
-# 289 MB (17000 x 17000 gray), more than the host ever held of an image.
+# 289 MB (17000 x 17000 gray), more than the host ever held of an image. A
+# row that cannot be had at all is said to be so.
 . "$(dirname "$0")/lib.sh"
 
 # Peak resident memory in KiB of one run; Wine's server runs beforehand, so
@@ -34,5 +35,33 @@ check "bilevel start" "$(head -c 20 large.pbm | od -An -c | tr -d ' \n')" 'P4\n1
 rm -f large.pbm
 memory_case "gray to rgb" convert large.pgm /dev/null --to ppm
 memory_case "rows" read large.pgm --rows /dev/null
+rm large.pgm
+
+# A row wider than the host can hold fails with its size in plain words,
+# exit 1, and leaves nothing: 300000000 pixels as RGB are 900 MB, 2^31 - 1
+# pixels more than 4 GiB. The files are sparse.
+# wide_case NAME HEADER BYTES-NEEDED ARGUMENT...
+wide_case() {
+    name=$1
+    printf "$2" >wide.in
+    truncate -s "$3" wide.in
+    shift 3
+    run "$@"
+    check "$name status" "$status" 1
+    check_absent "$name output" wide.out
+    check "$name leaves no temporary file" "$(ls | grep -c '\.tmp$')" 0
+}
+wide_case "bilevel to gray" 'P4 300000000 1\n' 37500015 convert wide.in wide.out --to pgm
+check_has "bilevel to gray size" "$err" "pnmhost: wide.in: a row of 300000000 pixels needs 900000000 bytes of memory here"
+wide_case "widest to colour" 'P4 2147483647 1\n' 268435472 convert wide.in wide.out --to ppm
+check_has "widest to colour size" "$err" "pnmhost: wide.in: a row of 2147483647 pixels needs 6442450941 bytes of memory here"
+wide_case "gray view" 'P5 300000000 1 255\n' 300000019 view wide.in wide.out.png
+check_has "gray view size" "$err" "pnmhost: wide.out.png: a row of 300000000 pixels needs 900000000 bytes"
+check_absent "gray view png" wide.out.png
+# The module's own row of 6 GiB cannot be had either; it says so and so does
+# the host.
+wide_case "widest colour rows" 'P6 2147483647 1 255\n' 6442450961 read wide.in --rows wide.out
+check_has "widest colour rows size" "$err" "pnmhost: wide.in: a row of 2147483647 pixels needs more memory than the module could have"
+check_has "widest colour rows report" "$err" "ERR_MEMORY (1004) in UNIT_READ (795)"
 
 finish

@@ -19,10 +19,10 @@ mode_case() {
     check "$1 mode" "$(stat -c %a "target-$1.ppm")" "$1"
     check "$1 replaced" "$(hex "target-$1.ppm")" "$new"
 }
-mode_case 600
-mode_case 640
-mode_case 755
-mode_case 604
+# setuid, setgid and sticky stay too.
+for mode in 600 640 755 604 4755 2755 1755; do
+    mode_case "$mode"
+done
 
 # A read-only file is refused, as cp refuses it, and kept; --force replaces it
 # and keeps it read-only.
@@ -50,13 +50,16 @@ for mask in 077 022 027; do
     check "umask $mask" "$(stat -c %a "new-$mask.ppm")" "$(printf '%o' $((0666 & ~0$mask)))"
 done
 
-# The owner and group stay where the user may keep them: all of them for root.
+# The owner and group stay where the user may keep them: all of them for
+# root. A change of owner clears setuid and setgid, so the mode comes after.
 if [ "$(id -u)" -eq 0 ]; then
     make_file owned.ppm "$old"
     chown 65534:65534 owned.ppm
+    chmod 6755 owned.ppm
     run convert colour.ppm owned.ppm
     check "owner status" "$status" 0
     check "owner kept" "$(stat -c %u:%g owned.ppm)" "65534:65534"
+    check "owner mode" "$(stat -c %a owned.ppm)" 6755
 fi
 
 # Another hard link to the replaced file keeps the old bytes; the name given
@@ -69,33 +72,39 @@ check "hard link new" "$(hex linked.ppm)" "$new"
 check "hard link old" "$(hex other-link.ppm)" "$(hex_of "$old")"
 check "hard link split" "$(stat -c %h linked.ppm)" 1
 
-# While a long export runs, the temporary file beside a private target is
-# private too, even under umask 000. Every mode seen is recorded.
-{ printf 'P6\n4000 3000\n255\n'; head -c 36000000 /dev/urandom; } >large.ppm
-# watch_temporary TARGET-MODE: converts large.ppm onto a target of that mode;
-# every mode of the temporary file seen meanwhile must lie within it.
+# While a long export runs, the file it builds beside a private target is
+# private too, even under umask 000: the target's owner bits at most, and
+# nothing of its other bits. The export is stopped once it has bytes.
+printf 'P5\n8000 8000\n255\n' >large.pgm
+truncate -s $((64000000 + 17)) large.pgm
+# watch_temporary TARGET-MODE WANT-MODE [named]: converts large.pgm onto a
+# target of TARGET-MODE (with "named", as on a file system without files that
+# have no name); the file being written must have WANT-MODE.
 watch_temporary() {
-    make_file private.ppm "$old"
-    chmod "$1" private.ppm
-    (umask 000; exec "$host" convert large.ppm private.ppm --text --force >/dev/null) &
+    make_file private.pgm "$old"
+    chmod "$1" private.pgm
+    if [ "${3:-}" = named ]; then
+        (umask 000; exec "$named_files" "$host" convert large.pgm private.pgm --text --force >/dev/null) &
+    else
+        (umask 000; exec "$host" convert large.pgm private.pgm --text --force >/dev/null) &
+    fi
     writer=$!
-    : >seen.txt
-    while kill -0 "$writer" 2>/dev/null; do
-        for file in pnm*.tmp; do
-            [ -e "$file" ] && stat -c %a "$file" >>seen.txt 2>/dev/null
-        done
-    done
+    if stop_building "$writer"; then
+        check "watched $1 ${3:-} temporary mode" "$(stat -L -c %a "$built")" "$2"
+        kill -CONT "$writer"
+    else
+        fail "watched $1: the export ended before it could be stopped"
+    fi
     wait "$writer"
     check "watched $1 status" "$?" 0
-    check "watched $1 mode" "$(stat -c %a private.ppm)" "$1"
-    [ -s seen.txt ] || fail "watched $1: no temporary file seen"
-    for mode in $(sort -u seen.txt); do
-        [ $((0$mode & ~0$1)) -eq 0 ] || fail "watched $1: a temporary file of mode $mode"
-    done
-    rm -f private.ppm
+    check "watched $1 mode" "$(stat -c %a private.pgm)" "$1"
+    rm -f private.pgm
 }
-watch_temporary 600
-watch_temporary 640
-watch_temporary 400
+watch_temporary 600 600
+watch_temporary 640 600
+watch_temporary 400 400
+watch_temporary 4755 600
+watch_temporary 640 600 named
+watch_temporary 4755 600 named
 
 finish

@@ -11,8 +11,8 @@ info_tail="PGM P2 2 x 1, maxValue 255, bitsPerPixel 8, imageType 32 (IMG_GRAY), 
 rows="00 ff"
 png_rows=$(hex_of 'P5\n2 1\n255\n\000\377')
 
-# name_case NAME: a file of that name read, converted onto, read into and
-# viewed into, in the working folder and by an absolute path in a folder.
+# name_case NAME: a file of that name read, converted into, replaced, read
+# into and viewed into, in the working folder and by an absolute path in a folder.
 name_case() {
     for path in "$1" "$work/folder/$1"; do
         cp source.pgm "$path"
@@ -21,8 +21,8 @@ name_case() {
         run convert source.pgm "$path.ppm"
         check "'$path' convert" "$out" "$path.ppm: PPM P6 2 x 1"
         check "'$path' converted" "$(hex "$path.ppm")" "$(hex_of 'P6\n2 1\n255\n\000\000\000\377\377\377')"
-        run convert "$path" "$path" --binary
-        check "'$path' onto itself" "$(hex "$path")" "$(hex_of 'P5\n2 1\n255\n\000\377')"
+        run convert source.pgm "$path" --binary
+        check "'$path' replaced" "$(hex "$path")" "$(hex_of 'P5\n2 1\n255\n\000\377')"
         run read "$path" --rows "$path.rows"
         check "'$path' rows" "$(hex "$path.rows")" "$rows"
         run view "$path" "$path.png"

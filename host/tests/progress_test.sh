@@ -13,16 +13,17 @@ check "off a terminal stderr" "$err" ""
 rm -f quiet.ppm
 
 # on_terminal COMMAND: runs the command on a terminal into terminal.txt and
-# keeps its Wine process stopped for a second once its temporary output has
-# bytes, so that the export outlasts the host's quiet start. The process is
-# a grandchild of script, which so never sees it stop.
+# keeps its Wine process stopped for a second once its output has bytes, so
+# that the export outlasts the host's quiet start. The process is a
+# grandchild of script, which so never sees it stop.
 on_terminal() {
     script -qec "$1; true" /dev/null >terminal.txt &
     runner=$!
-    while kill -0 "$runner" 2>/dev/null && ! [ -s "$(ls pnm*.tmp 2>/dev/null | head -n 1)" ]; do :; done
-    pid=$(pgrep -f "^[^ ]*pnmhost\.exe convert $work/")
-    if [ -n "$pid" ]; then
-        kill -STOP "$pid"
+    pid=""
+    while [ -z "$pid" ] && alive "$runner"; do
+        pid=$(pgrep -f "^[^ ]*pnmhost\.exe convert $work/")
+    done
+    if [ -n "$pid" ] && stop_building "$pid"; then
         sleep 1
         kill -CONT "$pid"
     else

@@ -1,20 +1,21 @@
 #!/bin/sh
-# README's examples on the samples print what README shows, on a machine
-# whose ini file holds stored settings of every kind.
+# The examples on the samples in README and the docs' pages print what the
+# page shows, on a machine whose ini file holds stored settings of every kind.
 . "$(dirname "$0")/lib.sh"
 
 ln -s "$root/samples" samples
 ln -s "$host" pnmhost
 
-# Each "./pnmhost ... samples/..." line of a shell block in README, and the
-# lines it shows after it: "run COMMAND", then "want LINE" for each.
+# Each "./pnmhost ... samples/..." line of a shell block in README or a page
+# of docs/, and the lines it shows after it: "run COMMAND", then "want LINE"
+# for each.
 awk '
     /^```sh$/ { block = 1; command = 0; next }
     /^```$/ { block = 0; command = 0; next }
     !block { next }
     /^\.\/pnmhost / { command = ($0 ~ /samples\//); if (command) print "run " $0; next }
     command { print "want " $0 }
-' "$root/README.md" >examples.txt
+' "$root/README.md" "$root"/docs/*.md >examples.txt
 check "examples found" "$(grep -c '^run ' examples.txt)" 2
 
 # examples_case NAME VARIANT: every example with each format's setting at VARIANT.

@@ -40,6 +40,16 @@ stream_case "info of stdin" "$(text_hex '-: PPM P6 2 x 1, maxValue 255, bitsPerP
 "$host" view - - <colour.ppm 2>/dev/null | pngtopnm >view.ppm
 check "png to stdout" "$(hex view.ppm)" "$(hex colour.ppm)"
 
+# An image of more than 64 KiB, the host's copying block, goes to a pipe
+# whole; the temporary file for standard input leaves nothing in TMPDIR.
+{ printf 'P6\n200 200\n255\n'; head -c 120000 /dev/urandom; } >big.ppm
+"$host" convert big.ppm - 2>/dev/null | cat >piped.ppm
+cmp -s big.ppm piped.ppm || fail "big pipe: have $(wc -c <piped.ppm) bytes, want the $(wc -c <big.ppm) of big.ppm"
+mkdir tmp
+printf 'P2 1 1 255 7\n' | TMPDIR="$work/tmp" "$host" info - >/dev/null
+check "stdin temporary status" "$?" 0
+check "stdin temporary left" "$(ls -A tmp)" ""
+
 # Standard output stays empty when the export or the import fails.
 make_file cut.ppm 'P6\n2 2\n255\n\001\002\003'
 "$host" convert - - <cut.ppm >"$work/.out" 2>"$work/.err"
@@ -56,5 +66,23 @@ check "device status" "$?" 0
 check "device stdout" "$(cat "$work/.out")" ""
 check "device stderr" "$(cat "$work/.err")" "/dev/null: PPM P6 2 x 1"
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
+
+# A stream that is no image by its first bytes fails at once, before more
+# of it is copied: a device and a pipe that never end, into a temporary
+# folder that stays empty (64 MiB at most should that fail). A magic that
+# comes in two reads is still one.
+mkdir temporary
+not_pnm="not a PBM, PGM or PPM file: those begin with P1 to P6"
+(ulimit -f 131072 && TMPDIR="$work/temporary" timeout 60 "$host" info /dev/zero) \
+    >"$work/.out" 2>"$work/.err"
+check "endless device status" "$?" 1
+check "endless device" "$(cat "$work/.out")" "/dev/zero: error: $not_pnm"
+(ulimit -f 131072 && yes | TMPDIR="$work/temporary" timeout 60 "$host" convert - endless.pgm) \
+    >"$work/.out" 2>"$work/.err"
+check "endless pipe status" "$?" 1
+check "endless pipe" "$(cat "$work/.err")" "pnmhost: -: $not_pnm"
+check "endless nothing kept" "$(find temporary endless.pgm -name 'pnm*' 2>/dev/null | wc -l)" 0
+(printf P; sleep 1; printf '2 1 1 255 7\n') | "$host" info - >"$work/.out" 2>&1
+check "a magic in two reads" "$(cat "$work/.out")" "-: PGM P2 1 x 1, maxValue 255, bitsPerPixel 8, imageType 32 (IMG_GRAY), paletteEntries 0, dataOffset 11"
 
 finish

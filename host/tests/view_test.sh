@@ -56,7 +56,7 @@ check_absent "short png" short.png
 cp ramp.pgm kept.pgm
 run view kept.pgm kept.pgm
 check "onto the input status" "$status" 2
-check "onto the input message" "$err" "pnmhost: kept.pgm: this is the input; view writes a PNG beside it, never onto it
+check "onto the input message" "$err" "pnmhost: kept.pgm: this is the input; pnmhost never writes onto its own input, and wrote nothing
 usage: pnmhost view IN OUT.png [--force]
        pnmhost view IN... --out-dir DIR [--force]"
 check "onto the input kept" "$(hex kept.pgm)" "$(hex ramp.pgm)"

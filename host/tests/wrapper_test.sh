@@ -1,7 +1,8 @@
 #!/bin/sh
 # The wrapper and the smaller points of everyday use: a link to ./pnmhost
 # works, the first run in a new prefix says that it prepares Wine and how
-# long that took, Wine's server stays up between commands, a folder has one
+# long that took, Wine's server stays up between commands (one per prefix,
+# whatever TMPDIR is, and one process that keeps it up), a folder has one
 # wording as input and output, and a name that is no UTF-8 prints as it is.
 . "$(dirname "$0")/lib.sh"
 
@@ -62,7 +63,37 @@ up() {
 }
 check "server stays up" "$(up wineserver)" up
 check "desktop stays up" "$(up explorer.exe)" up
+
+# Another TMPDIR starts no second server on the prefix, and keeps none of
+# Wine's files; the host's own temporary files still go there.
+mkdir other-tmp
+printf 'P2 1 1 255 7\n' | TMPDIR="$work/other-tmp" "$host" info - >"$work/.out" 2>"$work/.err"
+check "other TMPDIR status" "$?" 0
+check "other TMPDIR servers" "$(up wineserver)" up
+check "other TMPDIR left" "$(ls -A other-tmp)" ""
+check "other TMPDIR free" "$(find /proc/[0-9]*/cwd /proc/[0-9]*/fd -lname "$work/other-tmp*" 2>/dev/null)" ""
+
+# holding: what keeps the prefix's desktop up, the waiting shell and its
+# timer (which holds the named pipe).
+holding() {
+    { pgrep -f "wine-hold\.sh $work/prefix/"
+      find /proc/[0-9]*/fd -lname "$work/prefix/*.fifo" 2>/dev/null; } | wc -l
+}
+# Eight commands started at once on a cold server leave one holder, and
+# `wineserver -k` ends it with everything it started.
 WINEPREFIX="$work/prefix" wineserver -k
 WINEPREFIX="$work/prefix" wineserver -w
+for i in 1 2 3 4 5 6 7 8; do
+    "$host" info gray.pgm >/dev/null 2>&1 &
+done
+wait
+check "one holder" "$(pgrep -f "wine-hold\.sh $work/prefix/" | wc -l)" 1
+WINEPREFIX="$work/prefix" wineserver -k
+WINEPREFIX="$work/prefix" wineserver -w
+for i in 1 2 3 4 5 6 7 8 9 10; do
+    [ "$(holding)" -eq 0 ] && break
+    sleep 1
+done
+check "holders after wineserver -k" "$(holding)" 0
 
 finish

@@ -16,12 +16,12 @@ enum Step { STEP_BYTE, STEP_END, STEP_FAILED };
 
 struct Cursor {
     const HeaderSource& source;
-    int32_t position;
+    int64_t position;
     uint8_t byte;  // the byte at position
     // The file's bytes at hand: the window, later the last fetch's.
     const uint8_t* span;
-    int32_t spanStart;
-    int32_t spanEnd;
+    int64_t spanStart;
+    int64_t spanEnd;
 };
 
 bool Fetch(Cursor& cursor) {
@@ -59,11 +59,11 @@ inline bool HasLineEnd(uint64_t eight) {
 // comment costs what reading it costs.
 Step SkipComment(Cursor& cursor, bool endAllowed) {
     for (;;) {
-        int32_t limit = cursor.spanEnd;
+        int64_t limit = cursor.spanEnd;
         if (endAllowed && limit > cursor.source.fileSize) limit = cursor.source.fileSize;
         const uint8_t* const span = cursor.span;
-        const int32_t start = cursor.spanStart;
-        int32_t position = cursor.position;
+        const int64_t start = cursor.spanStart;
+        int64_t position = cursor.position;
         uint64_t eight;
         while (position + 8 < limit) {
             std::memcpy(&eight, span + (position + 1 - start), sizeof eight);
@@ -117,7 +117,7 @@ bool SkipSpaceAfterMagic(Cursor& cursor) {
 HeaderOutcome EndBinaryHeader(Cursor& cursor, HeaderFields* fields) {
     if (cursor.byte == kCommentMark && SkipComment(cursor, false) != STEP_BYTE)
         return HEADER_FETCH_FAILED;
-    int32_t offset = cursor.position + 1;
+    int64_t offset = cursor.position + 1;
     if (cursor.byte == '\r' && offset < cursor.source.fileSize) {
         cursor.position = offset;
         if (!Fetch(cursor)) return HEADER_FETCH_FAILED;

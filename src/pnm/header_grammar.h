@@ -14,11 +14,11 @@ constexpr int32_t kHeaderWindowSize = 2048;
 struct HeaderSource {
     const uint8_t* window;  // kHeaderWindowSize bytes, zero behind `length`
     int32_t length;         // bytes of the file in the window
-    int32_t fileSize;
+    int64_t fileSize;       // beyond 4 GiB too
     // Bytes of the file from a position at or behind `length` on: `*count`,
     // at least one, at `*bytes`, valid until the next fetch. False when there
     // is none (the fetch reports why).
-    bool (*fetch)(void* context, int32_t position, const uint8_t** bytes, int32_t* count);
+    bool (*fetch)(void* context, int64_t position, const uint8_t** bytes, int32_t* count);
     void* context;
 };
 
@@ -26,7 +26,7 @@ struct HeaderFields {
     int32_t width;
     int32_t height;
     int32_t maxValue;    // only with three numbers
-    int32_t dataOffset;  // file offset of the raster's first byte
+    int64_t dataOffset;  // file offset of the raster's first byte
 };
 
 enum HeaderOutcome {

@@ -1,6 +1,7 @@
 // The module's file calls on POSIX descriptors: an HFILE is a file descriptor.
 #include <windows.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,16 +23,37 @@ size_t Capped(UINT bytes, const PosixHookAnswer& answer) {
     return allowed;
 }
 
+thread_local DWORD lastError = NO_ERROR;
+
 }  // namespace
 
+// The position as a LONG, which holds it below 2^31 alone; past that, either
+// system's answer (PosixHookAnswer::seekWraps).
 extern "C" LONG _llseek(HFILE file, LONG offset, int origin) {
-    if (AskHook(PosixCall::Llseek).fail) return HFILE_ERROR;
+    const PosixHookAnswer answer = AskHook(PosixCall::Llseek);
+    if (answer.fail) return HFILE_ERROR;
     static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (origin < FILE_BEGIN || origin > FILE_END) return HFILE_ERROR;
     off_t position = lseek(file, offset, kWhence[origin]);
-    if (position < 0 || position > INT32_MAX) return HFILE_ERROR;
-    return static_cast<LONG>(position);
+    if (position < 0) return HFILE_ERROR;
+    if (!answer.seekWraps && static_cast<uint64_t>(position) > UINT32_MAX) return HFILE_ERROR;
+    return static_cast<LONG>(static_cast<uint32_t>(position));
 }
+
+extern "C" DWORD GetFileSize(HANDLE file, LPDWORD high) {
+    struct stat status;
+    if (AskHook(PosixCall::GetFileSize).fail ||
+        fstat(static_cast<int>(reinterpret_cast<intptr_t>(file)), &status) != 0) {
+        lastError = ERROR_INVALID_HANDLE;
+        return INVALID_FILE_SIZE;
+    }
+    const uint64_t size = static_cast<uint64_t>(status.st_size);
+    lastError = NO_ERROR;
+    if (high != nullptr) *high = static_cast<DWORD>(size >> 32);
+    return static_cast<DWORD>(size);
+}
+
+extern "C" DWORD GetLastError() { return lastError; }
 
 // Reads until the count is reached or the file ends; short only at the end.
 extern "C" UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {

@@ -17,7 +17,7 @@ extern "C" void SetPosixBlockObserver(PosixBlockObserver observer) {
 
 PosixHookAnswer AskHook(PosixCall call) {
     PosixHook hook = installedHook.load();
-    return hook != nullptr ? hook(call) : PosixHookAnswer{false, -1, 0, false, 0};
+    return hook != nullptr ? hook(call) : PosixHookAnswer{false, -1, 0, false, 0, false};
 }
 
 void ObserveBlock(PosixCall call, void* block) {

@@ -90,8 +90,9 @@ LONG ReadFileRaster(HFILE file, HGLOBAL fileData, ReadContext* context, PutLineP
     uint32_t sampleBytes = !text && maxValue > kLevelMaxValue ? 2 : 1;
     uint64_t fileRowBytes = rowBytes * sampleBytes;
 
+    // An image without rows needs no row, however wide it is.
     RowBuffer buffer;
-    if (!buffer.Allocate(width, fileRowBytes)) return kReadFailed;
+    if (filedata::Height(data) > 0 && !buffer.Allocate(width, fileRowBytes)) return kReadFailed;
     RasterRead read{file,
                     data,
                     context,

@@ -3,7 +3,7 @@
 #ifndef K32PNM_READ_SCANNER_CHOICE_H
 #define K32PNM_READ_SCANNER_CHOICE_H
 
-#include "pnm/machine.h"
+#include "blockscan/machine.h"
 
 // The register sets that the operating system says it saves (machine::OsState).
 unsigned OsSavedStates(const machine::Cpuid& cpuid);

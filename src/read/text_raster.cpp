@@ -1,13 +1,16 @@
 // P1, P2 and P3 rasters: pixels and decimal samples read through a chunk of the
 // file. Runs of plain pixels and short samples between blanks are taken
 // several bytes at a time (pixel_scan.h, text_scan.h); whatever else the text holds, and
-// whatever straddles the end of a fill, goes byte by byte.
+// whatever straddles the end of a fill, goes byte by byte. A "#" where a blank
+// may stand, or right behind a sample's last digit, begins a comment that runs
+// to the next line feed or carriage return, as in the header; the scanners stop
+// at it.
 #include "filedata/filedata.h"
 #include "hostapi/report.h"
 #include "read/raster_read.h"
 #include "read/scanner_choice.h"
-#include "pnm/pixel_scan.h"
-#include "pnm/text_scan.h"
+#include "blockscan/pixel_scan.h"
+#include "blockscan/text_scan.h"
 #include "pnm/byte_classes.h"
 
 constexpr UINT kChunkSize = 16384;
@@ -70,17 +73,40 @@ Fill FillChunk(Chunk& chunk) {
     return count == 0 ? FILL_END : FILL_BYTES;
 }
 
-// Moves the cursor past whitespace, across fills, to the first byte of the
-// next pixel or sample. False after a report when the text ends first or a
-// fill fails.
+// The next fill, where the text must go on. False after a report when the
+// file ends or the fill fails.
+bool FillToGoOn(Chunk& chunk, ChunkCursor& at) {
+    const Fill fill = FillChunk(chunk);
+    at = chunk.at;
+    if (fill == FILL_END) REPORT_FAILURE(ERR_READ, kSiteReader);
+    return fill == FILL_BYTES;
+}
+
+// Moves the cursor from a comment's "#" past the line end that closes it,
+// across fills. False after a report when the text ends first or a fill fails.
+bool SkipComment(Chunk& chunk, ChunkCursor& at) {
+    for (;;) {
+        while (at.next != at.end && !pnm::IsLineEnd(*at.next)) ++at.next;
+        if (at.next != at.end) {
+            ++at.next;
+            return true;
+        }
+        if (!FillToGoOn(chunk, at)) return false;
+    }
+}
+
+// Moves the cursor past whitespace and comments, across fills, to the first
+// byte of the next pixel or sample. False after a report when the text ends
+// first or a fill fails.
 inline bool ToUnitStart(Chunk& chunk, ChunkCursor& at) {
     for (;;) {
         while (pnm::IsSpace(*at.next)) ++at.next;
-        if (at.next != at.end) return true;
-        const Fill fill = FillChunk(chunk);
-        at = chunk.at;
-        if (fill == FILL_END) REPORT_FAILURE(ERR_READ, kSiteReader);
-        if (fill != FILL_BYTES) return false;
+        if (at.next != at.end) {
+            if (*at.next != pnm::kCommentMark) return true;
+            if (!SkipComment(chunk, at)) return false;
+        } else if (!FillToGoOn(chunk, at)) {
+            return false;
+        }
     }
 }
 
@@ -117,9 +143,9 @@ bool FillBitRow(RasterRead& read) {
 
 // A sample of one to three digits whose ending byte lies inside the fill, as
 // nearly every sample is, taken in one step: its value, and the cursor moved
-// past the ending byte. False, with nothing moved, for any other sample. The
-// first byte is a digit; the stop byte behind the fill keeps every look
-// inside the chunk.
+// past the ending byte, or onto it where it begins a comment. False, with
+// nothing moved, for any other sample. The first byte is a digit; the stop
+// byte behind the fill keeps every look inside the chunk.
 inline bool TakeShortSample(ChunkCursor& at, uint32_t& value) {
     const BYTE* const first = at.next;
     const unsigned high = DigitValue(first[0]);
@@ -141,12 +167,13 @@ inline bool TakeShortSample(ChunkCursor& at, uint32_t& value) {
     }
     // At the end of the fill the number may go on in the next one.
     if (ending == at.end) return false;
-    at.next = ending + 1;
+    at.next = ending + (*ending != pnm::kCommentMark);
     return true;
 }
 
 // Any sample, digit by digit across fills. The byte that ends it is used up
-// whatever it is, and the end of the file ends it too. False after a report.
+// unless it begins a comment, and the end of the file ends it too. False
+// after a report.
 bool TakeSample(Chunk& chunk, ChunkCursor& at, uint64_t& value) {
     value = 0;
     for (;;) {
@@ -157,7 +184,7 @@ bool TakeSample(Chunk& chunk, ChunkCursor& at, uint64_t& value) {
             ++at.next;
         }
         if (at.next != at.end) {
-            ++at.next;
+            at.next += *at.next != pnm::kCommentMark;
             return true;
         }
         const Fill fill = FillChunk(chunk);

@@ -46,15 +46,19 @@ struct HeaderBlock {
     uint8_t bytes[kHeaderBlockSize];
 };
 
+// _llseek places the file at a LONG's offsets alone, so the header and the
+// raster's first byte must lie in the file's first 2 GiB.
+constexpr int64_t kLastSeekable = 0x7FFFFFFF;
+
 // A block read from the position asked for holds a byte there exactly when a
 // one-byte read there would give one. A block that cannot be read may still
 // hold the bytes the header needs, ahead of one that cannot be had (a bad
 // sector behind the header's end): from then on the header is read a byte at
 // a time, so the scan fails only where a byte-by-byte scan would.
-bool GetHeaderBytes(void* context, int32_t position, const uint8_t** bytes, int32_t* count) {
+bool GetHeaderBytes(void* context, int64_t position, const uint8_t** bytes, int32_t* count) {
     HeaderBlock& block = *static_cast<HeaderBlock*>(context);
-    for (;;) {
-        _llseek(block.file, position, FILE_BEGIN);
+    while (position <= kLastSeekable) {
+        _llseek(block.file, static_cast<LONG>(position), FILE_BEGIN);
         const UINT read = _lread(block.file, block.bytes, block.fill);
         if (read != 0 && read != static_cast<UINT>(HFILE_ERROR)) {
             *bytes = block.bytes;
@@ -66,6 +70,17 @@ bool GetHeaderBytes(void* context, int32_t position, const uint8_t** bytes, int3
     }
     REPORT_FAILURE(ERR_READ, kSiteScan);
     return false;
+}
+
+// The size from the handle behind the HFILE, with its high word: _llseek's
+// answer at the end of a file past 2 GiB is a negative LONG, and past 4 GiB
+// an error on Windows and the size's low 32 bits under Wine.
+bool GetSize(HFILE file, uint64_t* size) {
+    DWORD high = 0;
+    const DWORD low = GetFileSize(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file)), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
+    *size = uint64_t{high} << 32 | low;
+    return true;
 }
 
 // Each kind of malformed header is reported from its own line.
@@ -105,7 +120,7 @@ void StoreHeaderFields(BYTE* record, const FormatConstants& format, bool text,
     Set32(record, kWidth, header.width);
     Set32(record, kHeight, header.height);
     if (format.headerNumbers == 3) Set32(record, kMaxValue, header.maxValue);
-    SetDataOffset(record, format, header.dataOffset);
+    SetDataOffset(record, format, static_cast<int32_t>(header.dataOffset));
 }
 
 // The display's pixels per inch; none when no display context can be had.
@@ -134,13 +149,14 @@ struct RecordOwner {
 
 LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
     uint8_t window[pnm::kHeaderWindowSize] = {};
-    LONG size = _llseek(file, 0, FILE_END);
-    if (size < 0) {
+    // A pipe has a size of its own, but no start to go back to.
+    uint64_t size = 0;
+    if (!GetSize(file, &size) || _llseek(file, 0, FILE_BEGIN) != 0) {
         REPORT_FAILURE(ERR_READ, kSiteScan);
         return kScanFailed;
     }
-    int32_t length = size < pnm::kHeaderWindowSize ? size : pnm::kHeaderWindowSize;
-    _llseek(file, 0, FILE_BEGIN);
+    const int32_t length = size < pnm::kHeaderWindowSize ? static_cast<int32_t>(size)
+                                                         : pnm::kHeaderWindowSize;
     if (_lread(file, window, static_cast<UINT>(length)) != static_cast<UINT>(length)) {
         REPORT_FAILURE(ERR_READ, kSiteScan);
         return kScanFailed;
@@ -167,10 +183,15 @@ LONG_PTR ScanFileHeader(HFILE file, const FormatConstants& format) {
     HeaderBlock block;
     block.file = file;
     block.fill = kHeaderBlockSize;
-    pnm::HeaderSource source{window, length, size, GetHeaderBytes, &block};
+    pnm::HeaderSource source{window, length, static_cast<int64_t>(size), GetHeaderBytes, &block};
     pnm::HeaderFields header{};
     pnm::HeaderOutcome outcome = pnm::ParseHeader(source, format.headerNumbers, binary, &header);
     if (outcome != pnm::HEADER_OK) return ReportHeaderFailure(outcome);
+    // Behind a header of 2 GiB: no seek reaches the raster.
+    if (header.dataOffset > kLastSeekable) {
+        REPORT_FAILURE(ERR_READ, kSiteScan);
+        return kScanFailed;
+    }
     // A PGM sample indexes the gray palette made for its maximum, where 0 is
     // black; an RGB sample would be scaled by 255 / 0.
     if (format.palette == PALETTE_NONE && header.maxValue == 0) {

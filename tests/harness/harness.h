@@ -50,7 +50,8 @@ void* ProcByOrdinal(int ordinal);
 
 // ------------------------------------------------------- failure injection
 enum class Api { GlobalAlloc, GlobalReAlloc, GlobalFree, GlobalLock, GlobalUnlock,
-                 CreatePalette, Lread, Lwrite, Llseek, GetProcAddress, IsProcessorFeaturePresent };
+                 CreatePalette, Lread, Lwrite, Llseek, GetFileSize, GetProcAddress,
+                 IsProcessorFeaturePresent };
 
 namespace inject {
 // Clears counts, plans and the allocation log. Called by BenchTest::SetUp.
@@ -73,6 +74,12 @@ void LimitReads(int nth, long bytes);
 // bytes it may transfer (after the limit above), holds `offset` fails, as
 // over a bad sector.
 void FailReadsCovering(long offset);
+// How _llseek answers a position past 2^31 - 1, which its LONG cannot hold:
+// with the position's low 32 bits, as Wine does, or as Windows does, negative
+// below 2^32 and HFILE_ERROR from there on. Until Reset, which brings back the
+// build's own (Wine's in the win32 build, Windows' in the native one).
+enum class SeekAnswer { WINE, WINDOWS };
+void AnswerSeeks(SeekAnswer answer);
 // Blocks the module allocated (GlobalAlloc) since Reset that nobody has freed.
 std::vector<HGLOBAL> LiveAllocations();
 // Display contexts made (CreateICA) since Reset and not deleted (DeleteDC).
@@ -113,6 +120,9 @@ public:
     // The same file made to hold `bytes`: a handle for reading and writing at
     // its start. Cheaper than a new file when a test imports thousands of texts.
     HFILE Rewrite(const std::string& bytes);
+    // Zeros behind the bytes up to `size`, sparse where the file system keeps
+    // holes; false where it refuses a file that long. Closes open handles.
+    bool Extend(uint64_t size);
     void Close();
     std::string Bytes() const;
 

@@ -2,7 +2,7 @@
 #ifndef K32PNM_TESTS_HARNESS_SCANNER_NAMES_H
 #define K32PNM_TESTS_HARNESS_SCANNER_NAMES_H
 
-#include "pnm/machine.h"
+#include "blockscan/machine.h"
 
 inline const char* ScannerName(machine::TextScanner scanner) {
     switch (scanner) {

@@ -1,7 +1,7 @@
 // The AVX2 scanner, alone compiled for AVX2 (tests/CMakeLists.txt). Its loop
 // keeps the classes in its registers, so it has no Classify; it takes 64-byte
 // blocks in the 32-bit build too.
-#include "pnm/text_scan_avx2.h"
+#include "blockscan/text_scan_avx2.h"
 #include "simd_scanners.h"
 
 namespace simdscanners {

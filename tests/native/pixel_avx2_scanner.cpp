@@ -1,6 +1,6 @@
 #include "pixel_scanners.h"
 
-#include "pnm/pixel_scan.h"
+#include "blockscan/pixel_scan.h"
 
 namespace pixelscanners {
 

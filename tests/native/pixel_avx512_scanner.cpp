@@ -2,7 +2,7 @@
 // (tests/CMakeLists.txt).
 #include "pixel_scanners.h"
 
-#include "pnm/pixel_scan_avx512.h"
+#include "blockscan/pixel_scan_avx512.h"
 
 namespace pixelscanners {
 

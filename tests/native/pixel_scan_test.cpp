@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pixel_scanners.h"
-#include "pnm/pixel_scan.h"
+#include "blockscan/pixel_scan.h"
 #include "text_reference.h"
 
 namespace {
@@ -91,7 +91,9 @@ Read ReadLikeTheReader(const std::string& text, uint32_t width, size_t rows) {
             pixel = S::Take(next, end, row.data(), pixel, width);
             read.scanned += pixel - before;
             if (pixel == width) break;
-            while (next != end && reference::IsBlank(*next)) ++next;
+            size_t at = static_cast<size_t>(next - bytes.data());
+            reference::SkipBlanks(text, at);
+            next = bytes.data() + at;
             if (next == end || (*next != '0' && *next != '1')) {
                 read.decoded.complete = false;
                 return read;

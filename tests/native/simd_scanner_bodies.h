@@ -3,7 +3,7 @@
 #ifndef K32PNM_TESTS_NATIVE_SIMD_SCANNER_BODIES_H
 #define K32PNM_TESTS_NATIVE_SIMD_SCANNER_BODIES_H
 
-#include "pnm/text_scan.h"
+#include "blockscan/text_scan.h"
 #include "simd_scanners.h"
 
 namespace simdscanners {

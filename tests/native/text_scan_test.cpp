@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pnm/text_scan.h"
+#include "blockscan/text_scan.h"
 #include "simd_scanners.h"
 #include "text_reference.h"
 

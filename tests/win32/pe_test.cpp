@@ -95,8 +95,8 @@ std::string Lower(std::string text) {
 // memory and string functions the compiler calls, and the host libraries. All
 // of them exist since Windows 95 and NT 4.0 (msvcrt.dll since Windows 95 OSR2).
 const std::map<std::string, std::set<std::string>> kAllowedImports = {
-    {"kernel32.dll", {"_llseek", "_lread", "_lwrite", "GlobalAlloc", "GlobalReAlloc", "GlobalLock",
-                      "GlobalUnlock", "GlobalFree", "GlobalSize", "GlobalFlags",
+    {"kernel32.dll", {"_llseek", "_lread", "_lwrite", "GetFileSize", "GetLastError", "GlobalAlloc",
+                      "GlobalReAlloc", "GlobalLock", "GlobalUnlock", "GlobalFree", "GlobalSize", "GlobalFlags",
                       "GetPrivateProfileIntA", "WritePrivateProfileStringA", "GetCurrentDirectoryA",
                       "SetCurrentDirectoryA", "GetModuleFileNameA", "GetModuleHandleA",
                       "GetProcAddress"}},

@@ -14,6 +14,7 @@ enum class PosixCall {
     Lread,
     Lwrite,
     Llseek,
+    GetFileSize,
     GetProcAddress,             // fails: the function is absent, as on Windows 95
     IsProcessorFeaturePresent,  // fails: FALSE, as where the system has not enabled it
     Count
@@ -26,6 +27,9 @@ struct PosixHookAnswer {
     bool failAtOffset;  // _lread: fail when its range, from the file position over the
                         // bytes it may transfer, holds `offset`
     long offset;        // a file offset, as for a bad sector
+    bool seekWraps;     // _llseek: a position past 2^31 - 1 comes back as its low 32 bits
+                        // (Wine), not as Windows gives it (negative below 2^32, HFILE_ERROR
+                        // from 2^32 on, where the position does not fit 32 bits)
 };
 
 typedef PosixHookAnswer (*PosixHook)(PosixCall call);

@@ -15,6 +15,7 @@ typedef int BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
+typedef DWORD* LPDWORD;
 typedef unsigned int UINT;
 typedef int32_t LONG;
 typedef intptr_t LONG_PTR;
@@ -41,6 +42,9 @@ typedef intptr_t(WINAPI* FARPROC)();
 #define TRUE 1
 #define FALSE 0
 #define HFILE_ERROR ((HFILE)-1)
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define NO_ERROR 0
+#define ERROR_INVALID_HANDLE 6
 
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
@@ -91,6 +95,8 @@ UINT GlobalFlags(HGLOBAL mem);
 LONG _llseek(HFILE file, LONG offset, int origin);
 UINT _lread(HFILE file, LPVOID buffer, UINT bytes);
 UINT _lwrite(HFILE file, LPCCH buffer, UINT bytes);
+DWORD GetFileSize(HANDLE file, LPDWORD high);
+DWORD GetLastError();
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int fallback, LPCSTR path);
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path);

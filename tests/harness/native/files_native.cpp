@@ -98,6 +98,11 @@ HFILE TempFile::Rewrite(const std::string& bytes) {
     return handle_;
 }
 
+bool TempFile::Extend(uint64_t size) {
+    Close();
+    return truncate(path_.c_str(), static_cast<off_t>(size)) == 0;
+}
+
 void TempFile::Close() {
     if (handle_ != HFILE_ERROR) close(handle_);
     handle_ = HFILE_ERROR;

@@ -39,6 +39,7 @@ struct InjectionState {
     int limitFrom = 0;     // the first _lread the limit applies to
     long readLimit = -1;   // negative for none
     long badOffset = -1;   // every _lread over it fails; negative for none
+    bool seekWraps = false;
     std::vector<HGLOBAL> live;  // the module's blocks, in the order allocated
     int displayContexts = 0;    // live in the layer at Reset
 };
@@ -51,7 +52,7 @@ InjectionState& State() {
 thread_local bool inModule = false;
 
 PosixHookAnswer Answer(PosixCall call) {
-    PosixHookAnswer answer{false, -1, 0, false, 0};
+    PosixHookAnswer answer{false, -1, 0, false, 0, false};
     if (!inModule) return answer;
     InjectionState& state = State();
     std::lock_guard<std::mutex> guard(state.mutex);
@@ -60,6 +61,7 @@ PosixHookAnswer Answer(PosixCall call) {
     for (const Plan& plan : state.plans) {
         if (plan.api == api && plan.nth == nth) answer = plan.answer;
     }
+    if (api == Api::Llseek) answer.seekWraps = state.seekWraps;
     if (api == Api::Lread) {
         if (state.readLimit >= 0 && nth >= state.limitFrom &&
             (answer.limit < 0 || answer.limit > state.readLimit))
@@ -115,6 +117,7 @@ void Reset() {
     state.plans.clear();
     state.readLimit = -1;
     state.badOffset = -1;
+    state.seekWraps = false;
     state.live.clear();
     state.displayContexts = PosixLiveDisplayContexts();
 }
@@ -125,12 +128,12 @@ int Count(Api api) {
     return state.counts[static_cast<int>(api)];
 }
 
-void FailCall(Api api, int nth) { AddPlan(api, nth, PosixHookAnswer{true, -1, 0, false, 0}); }
+void FailCall(Api api, int nth) { AddPlan(api, nth, PosixHookAnswer{true, -1, 0, false, 0, false}); }
 
-void ShortCall(Api api, int nth, long bytes) { AddPlan(api, nth, PosixHookAnswer{false, bytes, 0, false, 0}); }
+void ShortCall(Api api, int nth, long bytes) { AddPlan(api, nth, PosixHookAnswer{false, bytes, 0, false, 0, false}); }
 
 void ShortBy(Api api, int nth, long missing) {
-    AddPlan(api, nth, PosixHookAnswer{false, -1, missing, false, 0});
+    AddPlan(api, nth, PosixHookAnswer{false, -1, missing, false, 0, false});
 }
 
 void LimitReads(int nth, long bytes) {
@@ -144,6 +147,12 @@ void FailReadsCovering(long offset) {
     InjectionState& state = State();
     std::lock_guard<std::mutex> guard(state.mutex);
     state.badOffset = offset;
+}
+
+void AnswerSeeks(SeekAnswer answer) {
+    InjectionState& state = State();
+    std::lock_guard<std::mutex> guard(state.mutex);
+    state.seekWraps = answer == SeekAnswer::WINE;
 }
 
 std::vector<HGLOBAL> LiveAllocations() {

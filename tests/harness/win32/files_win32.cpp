@@ -83,6 +83,18 @@ HFILE TempFile::Rewrite(const std::string& bytes) {
     return handle_;
 }
 
+bool TempFile::Extend(uint64_t size) {
+    Close();
+    HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return grown;
+}
+
 void TempFile::Close() {
     if (handle_ != HFILE_ERROR) _lclose(handle_);
     handle_ = HFILE_ERROR;

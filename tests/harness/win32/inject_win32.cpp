@@ -26,6 +26,7 @@ struct InjectState {
     int limitFrom = 0;    // the first _lread the limit applies to
     long readLimit = -1;  // negative for none
     long badOffset = -1;  // every _lread over it fails; negative for none
+    inject::SeekAnswer seeks = inject::SeekAnswer::WINE;
     std::vector<HGLOBAL> live;
     std::vector<HDC> displayContexts;  // made by the module and not deleted
 };
@@ -43,6 +44,7 @@ HPALETTE(WINAPI* realCreatePalette)(const LOGPALETTE*);
 UINT(WINAPI* realLread)(HFILE, LPVOID, UINT);
 UINT(WINAPI* realLwrite)(HFILE, LPCCH, UINT);
 LONG(WINAPI* realLlseek)(HFILE, LONG, int);
+DWORD(WINAPI* realGetFileSize)(HANDLE, LPDWORD);
 HDC(WINAPI* realCreateICA)(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA*);
 BOOL(WINAPI* realDeleteDC)(HDC);
 FARPROC(WINAPI* realGetProcAddress)(HMODULE, LPCSTR);
@@ -117,9 +119,24 @@ UINT WINAPI HookLwrite(HFILE file, LPCCH buffer, UINT bytes) {
     return realLwrite(file, buffer, Allowed(Api::Lwrite, bytes));
 }
 
+// Wine answers with the position's low 32 bits; Windows fails where the
+// position does not fit them.
 LONG WINAPI HookLlseek(HFILE file, LONG offset, int origin) {
     if (Fails(Api::Llseek)) return HFILE_ERROR;
-    return realLlseek(file, offset, origin);
+    const LONG low = realLlseek(file, offset, origin);
+    if (state.seeks == inject::SeekAnswer::WINE || low == HFILE_ERROR) return low;
+    LARGE_INTEGER position{};
+    SetFilePointerEx(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file)), LARGE_INTEGER{},
+                     &position, FILE_CURRENT);
+    return position.QuadPart > 0xFFFFFFFF ? HFILE_ERROR : low;
+}
+
+DWORD WINAPI HookGetFileSize(HANDLE file, LPDWORD high) {
+    if (Fails(Api::GetFileSize)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_FILE_SIZE;
+    }
+    return realGetFileSize(file, high);
 }
 
 HDC WINAPI HookCreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* data) {
@@ -168,6 +185,7 @@ void PatchImports() {
         {"_lread", reinterpret_cast<void*>(HookLread), reinterpret_cast<void**>(&realLread)},
         {"_lwrite", reinterpret_cast<void*>(HookLwrite), reinterpret_cast<void**>(&realLwrite)},
         {"_llseek", reinterpret_cast<void*>(HookLlseek), reinterpret_cast<void**>(&realLlseek)},
+        {"GetFileSize", reinterpret_cast<void*>(HookGetFileSize), reinterpret_cast<void**>(&realGetFileSize)},
         {"CreateICA", reinterpret_cast<void*>(HookCreateICA), reinterpret_cast<void**>(&realCreateICA)},
         {"DeleteDC", reinterpret_cast<void*>(HookDeleteDC), reinterpret_cast<void**>(&realDeleteDC)},
         {"GetProcAddress", reinterpret_cast<void*>(HookGetProcAddress), reinterpret_cast<void**>(&realGetProcAddress)},
@@ -221,6 +239,8 @@ void LimitReads(int nth, long bytes) {
 }
 
 void FailReadsCovering(long offset) { state.badOffset = offset; }
+
+void AnswerSeeks(SeekAnswer answer) { state.seeks = answer; }
 
 int LiveDisplayContexts() { return static_cast<int>(state.displayContexts.size()); }
 

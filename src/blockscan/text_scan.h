@@ -1,0 +1,466 @@
+// Decimal samples several bytes at a time. A block of the chunk is classified
+// at once into a digit mask and a whitespace mask; the samples whose last
+// digit lies inside the block and whose ending blank follows it are found
+// from the masks, and each of one to three digits is converted without a
+// branch on its length. Whatever else the text holds (other bytes, longer
+// numbers, the end of a fill) is left where it stands for the byte-by-byte
+// reader.
+//
+// Three classifiers fill the masks: one on 32-bit words, which any processor
+// runs, one with SSE2, and for reads whose levels are the samples cut to 255
+// one with SSSE3, whose byte shuffles look values up by table and whose
+// shuffles gather a group of eight bytes' samples at a time. The block
+// scanner is one template over all of them and over the mask width, so that
+// every pairing can be checked against the others. AVX2 and AVX-512 have
+// loops of their own (text_scan_avx2.h, text_scan_avx512.h), which keep the
+// classes in their registers.
+#ifndef K32PNM_BLOCKSCAN_TEXT_SCAN_H
+#define K32PNM_BLOCKSCAN_TEXT_SCAN_H
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "pnm/byte_classes.h"
+#include "blockscan/machine.h"
+
+// x86 processors may have SSE2, SSSE3, AVX2 and AVX-512; a file compiled for
+// them gets their classifiers. The build compiles each scanner's file for
+// its instructions (and every file of an x86-64 build for SSE2).
+#if defined(__i386__) || defined(__x86_64__)
+#define K32PNM_TEXT_SCAN_SSE2 1
+#endif
+#if defined(__SSE2__)
+#define K32PNM_SSE2_CLASSIFIER 1
+#include <emmintrin.h>
+#endif
+#if defined(__SSSE3__)
+#define K32PNM_SSSE3_GROUPS 1
+#include <tmmintrin.h>
+#endif
+#if defined(__AVX2__)
+#define K32PNM_AVX2_LEVELS 1
+#include <immintrin.h>
+#endif
+#if defined(__AVX512BW__) && defined(__AVX512VL__) && defined(__AVX512VBMI__) && \
+    defined(__AVX512VBMI2__) && defined(__BMI2__)
+#define K32PNM_AVX512_LEVELS 1
+#endif
+
+namespace textscan {
+
+// The last digits of numbers among eight bytes, by the mask of those bytes:
+// how many, and at which bytes, packed one to a byte from the lowest; at most
+// four, since a number and its blank take two bytes. Unused places are 0.
+struct EightLasts {
+    uint8_t count;
+    uint8_t at[4];
+};
+
+struct EightLastsTable {
+    EightLasts of[256];
+};
+
+constexpr EightLastsTable MakeEightLastsTable() {
+    EightLastsTable table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        EightLasts& lasts = table.of[mask];
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((mask >> bit & 1) != 0 && lasts.count < 4) lasts.at[lasts.count++] = static_cast<uint8_t>(bit);
+        }
+    }
+    return table;
+}
+
+// One table for every scanner of the module.
+inline constexpr EightLastsTable kEightLasts = MakeEightLastsTable();
+
+// Internal linkage: the SSE2 and SSSE3 scanners' files compile these for their
+// processors, and no copy of theirs may stand in for another file's.
+namespace {
+
+// What one block holds: bit i stands for byte i.
+template <typename Mask>
+struct BlockClasses {
+    Mask digits;
+    Mask blanks;  // space, tab, line feed, carriage return
+};
+
+inline uint32_t LoadWord(const uint8_t* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Each byte's high bit, for the bytes of the word that equal `pattern`'s.
+inline uint32_t EqualBytes(uint32_t word, uint32_t pattern) {
+    const uint32_t differ = word ^ pattern;
+    return ~(((differ & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | differ) & 0x80808080u;
+}
+
+// Each byte's high bit, for the bytes "0" to "9". The low seven bits plus
+// 0x50 carry into the high bit from 0x30 on, plus 0x46 from 0x3A on; neither
+// sum leaves its byte.
+inline uint32_t DigitBytes(uint32_t word) {
+    const uint32_t low = word & 0x7F7F7F7Fu;
+    return (low + 0x50505050u) & ~(low + 0x46464646u) & ~word & 0x80808080u;
+}
+
+inline uint32_t BlankBytes(uint32_t word) {
+    return EqualBytes(word, 0x20202020u) | EqualBytes(word, 0x09090909u) |
+           EqualBytes(word, 0x0A0A0A0Au) | EqualBytes(word, 0x0D0D0D0Du);
+}
+
+// The four high bits gathered into bits 0 to 3, byte 0 to bit 0: the product
+// puts byte i's bit at 21 + i, and no two partial products meet.
+inline uint32_t HighBitsMask(uint32_t highBits) {
+    return (((highBits >> 7) * 0x00204081u) >> 21) & 0xFu;
+}
+
+template <typename Mask>
+constexpr unsigned kBlockBytes = sizeof(Mask) * 8;
+
+// The value of one to three digits at `first`: the word is shifted so that the
+// last digit lands in its top byte and the bytes behind the number fall out.
+inline uint32_t ShortValue(const uint8_t* first, unsigned length) {
+    const unsigned shift = 32 - 8 * length;
+    const uint32_t digits = (LoadWord(first) << shift) - (0x30303030u << shift);
+    return (digits >> 24) + ((digits >> 16) & 0xFFu) * 10 + ((digits >> 8) & 0xFFu) * 100;
+}
+
+inline unsigned LowestBit(uint32_t mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+inline unsigned LowestBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
+inline unsigned HighestBit(uint32_t mask) { return 31 - static_cast<unsigned>(__builtin_clz(mask)); }
+inline unsigned HighestBit(uint64_t mask) {
+    return 63 - static_cast<unsigned>(__builtin_clzll(mask));
+}
+
+// Puts `next` behind the last taken sample's blank, for the AVX2 and AVX-512
+// loops of 64-byte blocks: `taking` holds the last digits taken in `block`,
+// where the scan ended. Every block before it took all its last digits, so
+// the loops keep no account of them, which would cost them a sixth of their
+// time: where that block took none, the blocks before it are looked at again
+// (`lastDigitsOf` gives a block's), back to one that has some, mostly the one
+// just before.
+template <typename LastDigitsOf>
+inline void PlaceBehindLastTaken(const uint8_t*& next, const uint8_t* block, uint64_t taking,
+                                 LastDigitsOf lastDigitsOf) {
+    const uint8_t* const first = next;
+    while (taking == 0 && block != first) {
+        block -= 64;
+        taking = lastDigitsOf(block);
+    }
+    if (taking != 0) next = block + HighestBit(taking) + 2;
+}
+
+// How a classifier hands over the values of a block's numbers.
+enum ValueKind {
+    VALUES_FROM_FIRST_DIGIT,  // none: each number is converted from its first digit on
+    VALUES_SPLIT,             // per byte: hundreds, and tens and units, of the number ending there
+    VALUES_AS_LEVELS,         // per byte: the number ending there cut to 255, the level itself
+};
+
+template <typename Mask>
+struct BlockValues {
+    uint8_t low[kBlockBytes<Mask>];       // 10 x tens + units, or the level
+    uint8_t hundreds[kBlockBytes<Mask>];  // VALUES_SPLIT only
+};
+
+template <typename Mask>
+struct WordClassifier {
+    static constexpr ValueKind kValues = VALUES_FROM_FIRST_DIGIT;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>&) {
+        BlockClasses<Mask> classes{0, 0};
+        for (unsigned word = 0; word < sizeof(Mask) * 2; ++word) {
+            const uint32_t bytes = LoadWord(block + word * 4);
+            classes.digits |= static_cast<Mask>(HighBitsMask(DigitBytes(bytes))) << (word * 4);
+            classes.blanks |= static_cast<Mask>(HighBitsMask(BlankBytes(bytes))) << (word * 4);
+        }
+        return classes;
+    }
+};
+
+#ifdef K32PNM_SSE2_CLASSIFIER
+// "0" to "9" plus 0x50 become the signed bytes -128 to -119, and no other
+// byte ends up below -118.
+inline __m128i DigitLanes(__m128i bytes) {
+    return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
+}
+
+inline __m128i LoadLanes(const uint8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline void StoreLanes(uint8_t* bytes, __m128i lanes) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), lanes);
+}
+
+// The lanes of sixteen bytes at `at`, and the lanes of the bytes one and two
+// before them.
+struct SixteenBytes {
+    __m128i bytes, before, twoBefore;
+};
+
+// Sixteen bytes a step, each step's values worked out by `Lanes`: at each byte
+// the number of up to three digits ending there, its own digit as units, the
+// byte before it as tens when that is a digit, the one before that as
+// hundreds when both are. The bytes one and two before the block are read
+// too, so a number that began in the block before gets its whole value.
+template <typename Mask, typename Lanes>
+inline BlockClasses<Mask> ClassifySixteens(const uint8_t* block, BlockValues<Mask>& values) {
+    BlockClasses<Mask> classes{0, 0};
+#pragma GCC unroll 4
+    for (unsigned step = 0; step < sizeof(Mask) / 2; ++step) {
+        const unsigned at = step * 16;
+        const SixteenBytes lanes{LoadLanes(block + at), LoadLanes(block + at - 1),
+                                 LoadLanes(block + at - 2)};
+        Lanes::Values(lanes, values.low + at, values.hundreds + at);
+        classes.digits |=
+            static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(DigitLanes(lanes.bytes))))
+            << at;
+        classes.blanks |=
+            static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(Lanes::Blanks(lanes.bytes))))
+            << at;
+    }
+    return classes;
+}
+
+// The values split: tens and units in `low`, hundreds in `hundreds`.
+struct Sse2Lanes {
+    static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t* hundreds) {
+        const __m128i digitZero = _mm_set1_epi8('0');
+        const __m128i tensDigit = DigitLanes(lanes.before);
+        const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
+        const __m128i units = _mm_sub_epi8(lanes.bytes, digitZero);
+        const __m128i tens = _mm_and_si128(_mm_sub_epi8(lanes.before, digitZero), tensDigit);
+        const __m128i hundred =
+            _mm_and_si128(_mm_sub_epi8(lanes.twoBefore, digitZero), hundredsDigit);
+        const __m128i twoTens = _mm_add_epi8(tens, tens);
+        const __m128i eightTens =
+            _mm_add_epi8(_mm_add_epi8(twoTens, twoTens), _mm_add_epi8(twoTens, twoTens));
+        StoreLanes(low, _mm_add_epi8(_mm_add_epi8(eightTens, twoTens), units));
+        StoreLanes(hundreds, hundred);
+    }
+
+    static __m128i Blanks(__m128i bytes) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+    }
+};
+
+template <typename Mask>
+struct Sse2Classifier {
+    static constexpr ValueKind kValues = VALUES_SPLIT;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        return ClassifySixteens<Mask, Sse2Lanes>(block, values);
+    }
+};
+#endif
+
+#ifdef K32PNM_SSSE3_GROUPS
+// SSSE3's byte shuffle looks sixteen-byte tables up by each lane's low four
+// bits, which for a digit are its value, and gives 0 in lanes whose high bit
+// is set.
+struct Ssse3Lanes {
+    static __m128i TenTimes() {
+        return _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
+    }
+    // Cut to 255 from 3 on: any hundred and tens and units reach it in saturating bytes.
+    static __m128i HundredTimes() {
+        return _mm_setr_epi8(0, 100, -56, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
+    }
+    // The one blank with each low four bits, and 0x80 where none has them: a
+    // lane is a blank where the shuffle gives its own byte back.
+    static __m128i BlankOf() {
+        return _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
+                             -128, '\r', -128, -128);
+    }
+
+    static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t*) {
+        const __m128i tensDigit = DigitLanes(lanes.before);
+        const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
+        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(TenTimes(), lanes.before), tensDigit);
+        const __m128i hundreds =
+            _mm_and_si128(_mm_shuffle_epi8(HundredTimes(), lanes.twoBefore), hundredsDigit);
+        const __m128i units = _mm_sub_epi8(lanes.bytes, _mm_set1_epi8('0'));
+        StoreLanes(low, _mm_adds_epu8(_mm_add_epi8(units, tens), hundreds));
+    }
+
+    static __m128i Blanks(__m128i bytes) {
+        return _mm_cmpeq_epi8(_mm_shuffle_epi8(BlankOf(), bytes), bytes);
+    }
+};
+
+// The values as levels, and the samples of eight bytes gathered by a shuffle
+// whose control bytes are the group's places: four stored whether there are
+// that many or not; returns the place behind the ones there are.
+inline uint8_t* TakeGroupByShuffle(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+    const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
+    const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
+    const uint32_t four =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
+    std::memcpy(out, &four, sizeof four);
+    return out + eight.count;
+}
+
+template <typename Mask>
+struct Ssse3LevelsClassifier {
+    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
+    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
+        return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
+    }
+
+    static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
+        return TakeGroupByShuffle(out, low, eight);
+    }
+};
+#endif
+
+
+// Bytes a block scan may look at behind the cursor: the block, the byte
+// behind it, and the four bytes that the words classifier's conversion loads
+// at a first digit.
+template <typename Mask>
+constexpr unsigned kReach = kBlockBytes<Mask> + 4;
+
+// Samples that a block holds at most: one per two bytes. VALUES_AS_LEVELS
+// stores four for every eight bytes, never beyond this many.
+template <typename Mask>
+constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
+
+// Bytes before the cursor that a block scan reads: they must be readable,
+// and the one just before it is no digit.
+constexpr unsigned kLookBehind = 2;
+
+// Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
+// as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
+// have one to three digits and the text up to the blank behind each holds
+// nothing but digits and blanks. Starts where a sample may begin (the byte
+// behind the previous sample's ending byte) and leaves `next` behind the last
+// taken sample's ending blank; returns the new k.
+// The blocks follow each other at a fixed stride, so that the next block's
+// loads never wait for where the last sample ended: a number that runs across
+// a block's end is taken in the block where its last digit lies, by the byte
+// ahead of the block when that is its blank, its digits before the block
+// found from the block before (and, for the values, from the bytes before it).
+// Needs kReach bytes behind `next` before `end`, or does nothing.
+template <typename Mask, typename Classifier>
+inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                 uint32_t k, uint32_t count, const uint8_t* levels) {
+    constexpr unsigned kBytes = kBlockBytes<Mask>;
+    const uint8_t* block = next;
+    // The block of the last taken sample, and that sample's last digit alone.
+    const uint8_t* takenBlock = next;
+    Mask takenLast = 0;
+    uint8_t* out = row + k;
+    uint8_t* const rowEnd = row + count;
+    Mask digitsBefore = 0;  // of the block before; the byte before `next` is none
+    BlockValues<Mask> values;
+    while (out != rowEnd && static_cast<size_t>(end - block) >= kReach<Mask>) {
+        const BlockClasses<Mask> classes = Classifier::Classify(block, values);
+        const Mask digits = classes.digits;
+        // Bit i: byte i - 1, i - 2, i - 3 is a digit, reaching into the block before.
+        const Mask oneBefore = digits << 1 | digitsBefore >> (kBytes - 1);
+        const Mask twoBefore = digits << 2 | digitsBefore >> (kBytes - 2);
+        const Mask threeBefore = digits << 3 | digitsBefore >> (kBytes - 3);
+        const Mask longs = digits & oneBefore & twoBefore & threeBefore;
+        // The block is good up to its first byte that is neither, or the
+        // fourth digit of a number.
+        const Mask stop = ~(digits | classes.blanks) | longs;
+        // Last digits with their ending blank in the good part; the block's
+        // last byte's blank is the byte ahead.
+        Mask lasts = digits & (classes.blanks >> 1 | static_cast<Mask>(pnm::IsSpace(block[kBytes]))
+                                                         << (kBytes - 1));
+        if (stop != 0) lasts &= ((stop & (0 - stop)) - 1) >> 1;
+        if (lasts != 0) {
+            // A block holds at most one sample per two bytes: with room for
+            // that many, the row's end needs no look per sample.
+            const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
+            takenBlock = block;
+            if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
+                if (roomy) {
+                    // Eight bytes at a time, four samples stored whether there
+                    // are that many or not, so that no branch depends on how
+                    // many there are: eight bytes hold at most four, and the
+                    // stores beyond them lie in the row, where the next samples
+                    // overwrite them.
+                    takenLast = lasts;
+#pragma GCC unroll 8
+                    for (unsigned group = 0; group < kBytes; group += 8) {
+                        out = Classifier::TakeGroup(out, values.low + group,
+                                                    kEightLasts.of[(lasts >> group) & 0xFFu]);
+                    }
+                } else {
+                    do {
+                        takenLast = lasts & (0 - lasts);
+                        *out++ = values.low[LowestBit(lasts)];
+                        lasts ^= takenLast;
+                    } while (lasts != 0 && out != rowEnd);
+                }
+            } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
+                do {
+                    const unsigned last = LowestBit(lasts);
+                    takenLast = lasts & (0 - lasts);
+                    *out++ = levels[values.hundreds[last] * 100u + values.low[last]];
+                    lasts ^= takenLast;
+                } while (lasts != 0 && out != rowEnd);
+            } else {
+                do {
+                    const unsigned last = LowestBit(lasts);
+                    const unsigned tens = static_cast<unsigned>(oneBefore >> last) & 1;
+                    const unsigned length =
+                        1 + tens + (tens & static_cast<unsigned>(twoBefore >> last));
+                    takenLast = lasts & (0 - lasts);
+                    *out++ = levels[ShortValue(block + last + 1 - length, length)];
+                    lasts ^= takenLast;
+                } while (lasts != 0 && out != rowEnd);
+            }
+        }
+        if (stop != 0) break;
+        digitsBefore = digits;
+        block += kBytes;
+    }
+    if (takenLast != 0) next = takenBlock + HighestBit(takenLast) + 2;
+    return static_cast<uint32_t>(out - row);
+}
+
+}  // namespace
+
+// The block width of this machine's registers.
+typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
+
+// Bytes that the block scanners of this machine need before the end to take
+// anything: the readers do not call them closer to a fill's end. The AVX2
+// and AVX-512 scanners take samples up to the end (ShortSampleTaker).
+constexpr unsigned kScanReach = kReach<ScanMask>;
+
+// TakeShortSamples for this machine, one per classifier; the Levels one for
+// reads whose levels are the samples cut to 255 only.
+typedef uint32_t (*ShortSampleScan)(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                    uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortSamplesByWords(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                 uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortSamplesSse2(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                              uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsSsse3(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                              uint32_t k, uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx2(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                             uint32_t count, const uint8_t* levels);
+uint32_t TakeShortLevelsAvx512(const uint8_t*& next, const uint8_t* end, uint8_t* row, uint32_t k,
+                               uint32_t count, const uint8_t* levels);
+
+// A scanner's function, and the bytes it needs before the end to take
+// anything: the readers do not call it closer to a fill's end.
+struct ShortSampleTaker {
+    ShortSampleScan take;
+    unsigned reach;
+};
+
+// The scanner's (machine.h chooses the scanner).
+ShortSampleTaker ShortSampleTakerOf(machine::TextScanner scanner);
+
+}  // namespace textscan
+
+#endif

@@ -1,0 +1,245 @@
+// The levels scanner with AVX2: 64-byte blocks as two 32-byte halves, in the
+// 64-bit and the 32-bit build alike, a fixed stride apart as in text_scan.h.
+//
+// Number ends are at least two bytes apart (a digit and its blank), so each
+// byte pair holds at most one: a multiply-add of the levels by the pair's end
+// mask gives the pair's level, which halves the bytes to pack before the
+// packing. The 32 pairs' levels are then packed eight at a time by byte
+// shuffles from a table of 256 controls, each group stored at a place that a
+// count of the bits before it gives, so that no store waits for another's
+// place. A block's pair mask has 32 bits: the 32-bit build keeps it in one
+// register.
+//
+// The classes stay in the registers' bytes, as bit 7 of each, as in the
+// AVX-512 scanner (text_scan_avx512.h).
+#ifndef K32PNM_BLOCKSCAN_TEXT_SCAN_AVX2_H
+#define K32PNM_BLOCKSCAN_TEXT_SCAN_AVX2_H
+
+#include "pnm/byte_classes.h"
+#include "blockscan/text_scan.h"
+
+#ifdef K32PNM_AVX2_LEVELS
+namespace textscan {
+
+namespace {
+
+// AVX2's byte shuffle looks up in each sixteen-byte half of a register on its
+// own, so the tables stand in both.
+inline __m256i BothHalves(__m128i table) { return _mm256_broadcastsi128_si256(table); }
+
+inline __m256i LoadLanes32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// The shuffle control that gathers the bytes of a group of eight whose bits
+// the index has set, lowest first; the places behind them are 0.
+struct GatherTable {
+    alignas(8) uint8_t of[256][8];
+};
+
+constexpr GatherTable MakeGatherTable() {
+    GatherTable table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned place = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((mask >> bit & 1) != 0) table.of[mask][place++] = static_cast<uint8_t>(bit);
+        }
+    }
+    return table;
+}
+
+constexpr GatherTable kGather = MakeGatherTable();
+
+// What a half block's lanes say, each in its lane's byte.
+struct HalfLanes {
+    __m256i levels;  // the number of up to three digits ending at the byte, cut to 255
+    __m256i ends;    // bit 7: a digit with no digit ahead
+    __m256i goes;    // bit 7: the byte ahead does not stop the scan
+};
+
+struct HalfConstants {
+    __m256i digitZero, nine, tenTimes, hundredTimes, blankOf;
+};
+
+inline HalfConstants MakeHalfConstants() {
+    return {_mm256_set1_epi8('0'), _mm256_set1_epi8(9), BothHalves(Ssse3Lanes::TenTimes()),
+            BothHalves(Ssse3Lanes::HundredTimes()), BothHalves(Ssse3Lanes::BlankOf())};
+}
+
+// A byte minus "0" as signed bytes with saturation: a digit's value, negative
+// (bit 7 set) below "0" and from 0x80 on, but 10 to 79 for the bytes from ":"
+// to 0x7F, which are no digits either. Where these rough units decide, such
+// a byte stops the scan at the lane before it, so that nothing they decide
+// is used; only the bytes before the first block are not looked at that
+// way, and the loop does not start behind one.
+inline __m256i RoughUnits(__m256i bytes, const HalfConstants& c) {
+    return _mm256_subs_epi8(bytes, c.digitZero);
+}
+
+// Bit 7: a digit with no digit ahead, by rough units: where the byte ahead is
+// a rough digit but none, it stops the scan there.
+inline __m256i Ends(__m256i units, __m256i unitsAhead) {
+    return _mm256_andnot_si256(units, unitsAhead);
+}
+
+// The 32 bytes at `at`; reads the two before them and the one behind.
+inline HalfLanes ClassifyHalf(const uint8_t* at, const HalfConstants& c) {
+    const __m256i ahead = LoadLanes32(at + 1);
+    const __m256i units = RoughUnits(LoadLanes32(at), c);
+    const __m256i unitsBefore = RoughUnits(LoadLanes32(at - 1), c);
+    const __m256i unitsTwoBefore = RoughUnits(LoadLanes32(at - 2), c);
+    const __m256i unitsAhead = RoughUnits(ahead, c);
+    // A hundreds digit counts only with a tens digit behind it: the index
+    // has bit 7 set, which the shuffle gives 0 for, unless both are digits.
+    const __m256i hundredsIndex = _mm256_blendv_epi8(unitsTwoBefore, unitsBefore, unitsBefore);
+    const __m256i levels = _mm256_adds_epu8(
+        _mm256_add_epi8(units, _mm256_shuffle_epi8(c.tenTimes, unitsBefore)),
+        _mm256_shuffle_epi8(c.hundredTimes, hundredsIndex));
+    // Exactly: the units of a digit, and nothing else, lie in 0 to 9.
+    const __m256i digitsAhead = _mm256_cmpeq_epi8(_mm256_min_epu8(unitsAhead, c.nine), unitsAhead);
+    const __m256i blanksAhead = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(c.blankOf, ahead), ahead);
+    // Bit 7: fewer than three digits end at the byte.
+    const __m256i shortRun = _mm256_or_si256(units, hundredsIndex);
+    // The byte ahead lets the scan go on when it is a blank, or a digit that
+    // is no fourth one.
+    const __m256i goes = _mm256_or_si256(blanksAhead, _mm256_and_si256(digitsAhead, shortRun));
+    return {levels, Ends(units, unitsAhead), goes};
+}
+
+inline uint32_t LaneBits32(__m256i lanes) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(lanes));
+}
+
+inline uint64_t LaneBits64(__m256i low, __m256i high) {
+    return LaneBits32(low) | static_cast<uint64_t>(LaneBits32(high)) << 32;
+}
+
+// The ends of the block at `block`, bit i for byte i.
+inline uint64_t EndsOfBlock(const uint8_t* block, const HalfConstants& c) {
+    __m256i ends[2];
+    for (unsigned half = 0; half < 2; ++half) {
+        const uint8_t* at = block + 32 * half;
+        ends[half] = Ends(RoughUnits(LoadLanes32(at), c), RoughUnits(LoadLanes32(at + 1), c));
+    }
+    return LaneBits64(ends[0], ends[1]);
+}
+
+// The controls of a register's two groups; the high group's places lie
+// eight bytes up. One table rather than one per group: the DLL's size.
+inline __m128i GatherControl(uint32_t lowGroup, uint32_t highGroup) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGather.of[lowGroup]));
+    const __m128i both = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(kGather.of[highGroup])));
+    return _mm_or_si128(both, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8));
+}
+
+inline void StoreEight(uint8_t* at, __m128i low) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), low);
+}
+
+inline void StoreHighEight(uint8_t* at, __m128i lanes) {
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(lanes));
+}
+
+// TakeShortSamples for the levels with AVX2: the same samples, the same place
+// to stop and the same `next`. The bytes that stop the scan are those that
+// are neither digit nor blank, the fourth digits of numbers, and the end.
+// Each lane looks at the byte ahead of it for them, as for a last digit's
+// blank: the last lane sees the first byte of the next block, and the first
+// byte of all is looked at before the loop. When a block sees one, the
+// samples before it are taken and the scan ends. A lane's classes may be
+// wrong from the first lane that stops on: none of them is used. The fill's
+// last block is read from a copy, so samples are taken up to the end.
+inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                       uint32_t k, uint32_t count) {
+    constexpr unsigned kBytes = 64;
+    constexpr unsigned kMostSamples = kBytes / 2;
+    // Counts that shrink, with the ends they count to, so that the 32-bit
+    // build keeps them in registers.
+    size_t left = static_cast<size_t>(end - next);  // bytes from the block on
+    size_t room = count - k;
+    uint8_t* const rowEnd = row + count;
+    // Behind the byte before `next`, which is no digit, a first byte that is
+    // no blank either stops the scan at once; so does a byte before it that
+    // rough units would take for a digit.
+    if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
+        (next[-1] >= '0' && next[-1] < 0x80))
+        return k;
+    const HalfConstants c = MakeHalfConstants();
+    // The block where the scan ends, and the last digits it takes there.
+    const uint8_t* lastBlock;
+    uint64_t lastTaking;
+    for (;;) {
+        const uint8_t* const block = end - left;
+        const uint8_t* bytes = block;
+        // The fill's last block, from a copy with 0 behind the fill's bytes,
+        // a byte that stops the scan.
+        alignas(32) uint8_t copy[kLookBehind + kBytes + 32];
+        if (left <= kBytes) {
+            std::memset(copy, 0, sizeof copy);
+            std::memcpy(copy, block - kLookBehind, left + kLookBehind);
+            bytes = copy + kLookBehind;
+        }
+        const HalfLanes low = ClassifyHalf(bytes, c);
+        const HalfLanes high = ClassifyHalf(bytes + 32, c);
+        if (room >= kMostSamples && LaneBits32(_mm256_and_si256(low.goes, high.goes)) == ~0u) {
+            // Each pair's level, and its end as a negative word; packed, in
+            // each 16-byte lane the low half's eight pairs come before the
+            // high half's, so the groups go out in the order 0, 2, 1, 3.
+            const __m256i ones = _mm256_set1_epi8(1);
+            const __m256i minusOnes = _mm256_set1_epi8(-1);
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i lowEnds = _mm256_cmpgt_epi8(zero, low.ends);
+            const __m256i highEnds = _mm256_cmpgt_epi8(zero, high.ends);
+            const __m256i pairLevels =
+                _mm256_packus_epi16(_mm256_maddubs_epi16(_mm256_and_si256(low.levels, lowEnds), ones),
+                                    _mm256_maddubs_epi16(_mm256_and_si256(high.levels, highEnds), ones));
+            const uint32_t pairs =
+                LaneBits32(_mm256_packs_epi16(_mm256_maddubs_epi16(lowEnds, minusOnes),
+                                              _mm256_maddubs_epi16(highEnds, minusOnes)));
+            const __m128i first16 = _mm_shuffle_epi8(_mm256_castsi256_si128(pairLevels),
+                                                     GatherControl(pairs & 0xFF, pairs >> 8 & 0xFF));
+            const __m128i second16 = _mm_shuffle_epi8(_mm256_extracti128_si256(pairLevels, 1),
+                                                      GatherControl(pairs >> 16 & 0xFF, pairs >> 24));
+            uint8_t* const out = rowEnd - room;
+            StoreEight(out, first16);
+            StoreEight(out + __builtin_popcount(pairs & 0xFFu), second16);
+            StoreHighEight(out + __builtin_popcount(pairs & 0xFF00FFu), first16);
+            StoreHighEight(out + __builtin_popcount(pairs & 0xFFFFFFu), second16);
+            room -= static_cast<unsigned>(__builtin_popcount(pairs));
+            left -= kBytes;
+            continue;
+        }
+        // Last digits before the first byte ahead that stops (their blank
+        // comes before it), one at a time, and no more than the row has room
+        // for.
+        const uint64_t stop = ~LaneBits64(low.goes, high.goes);
+        uint64_t taking = LaneBits64(low.ends, high.ends);
+        if (stop != 0) taking &= (stop & (0 - stop)) - 1;
+        alignas(32) uint8_t levels[kBytes];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(levels), low.levels);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(levels + 32), high.levels);
+        uint64_t taken = 0;
+        for (; taking != 0 && room != 0; --room) {
+            taken = taking & (0 - taking);
+            *(rowEnd - room) = levels[LowestBit(taking)];
+            taking ^= taken;
+        }
+        if (stop != 0 || room == 0) {
+            lastBlock = block;
+            lastTaking = taken;
+            break;
+        }
+        left -= kBytes;
+    }
+    PlaceBehindLastTaken(next, lastBlock, lastTaking,
+                         [&c](const uint8_t* block) { return EndsOfBlock(block, c); });
+    return count - static_cast<uint32_t>(room);
+}
+
+}  // namespace
+
+}  // namespace textscan
+#endif
+
+#endif
