@@ -3,8 +3,8 @@
 //
 // Number ends are at least two bytes apart (a digit and its blank), so each
 // byte pair holds at most one: a multiply-add of the levels by the pair's end
-// mask gives the pair's level, which halves the bytes to pack before the
-// packing. The 32 pairs' levels are then packed eight at a time by byte
+// mask gives the pair's level, which halves the bytes to be packed. The 32
+// pairs' levels are then packed eight at a time by byte
 // shuffles from a table of 256 controls, each group stored at a place that a
 // count of the bits before it gives, so that no store waits for another's
 // place. A block's pair mask has 32 bits: the 32-bit build keeps it in one
