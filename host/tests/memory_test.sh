@@ -64,4 +64,14 @@ wide_case "widest colour rows" 'P6 2147483647 1 255\n' 6442450961 read wide.in -
 check_has "widest colour rows size" "$err" "pnmhost: wide.in: a row of 2147483647 pixels needs more memory than the module could have"
 check_has "widest colour rows report" "$err" "ERR_MEMORY (1004) in UNIT_READ (795)"
 
+# An image without rows needs no row, however wide: it converts to every
+# format, a header alone.
+printf 'P5\n2147483647 0\n255\n' >no-rows.pgm
+for case in 'pbm P4\n2147483647 0\n' 'pgm P5\n2147483647 0\n255\n' 'ppm P6\n2147483647 0\n255\n'; do
+    to=${case%% *}
+    run convert no-rows.pgm "empty.$to" --to "$to" --binary
+    check "no rows to $to status" "$status" 0
+    check "no rows to $to" "$(hex "empty.$to")" "$(hex_of "${case#* }")"
+done
+
 finish

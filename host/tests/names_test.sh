@@ -34,6 +34,7 @@ name_case() {
 # Each name runs in a folder of its own, all of them side by side: some 400
 # commands, each a Wine process, would take a minute one after another.
 cases=0
+pids=
 side_by_side() {
     cases=$((cases + 1))
     (
@@ -44,6 +45,7 @@ side_by_side() {
         check "'$1' leaves no temporary file" "$(find . -name '*.tmp' | wc -l)" 0
         exit "$failed"
     ) &
+    pids="$pids $!"
 }
 for device in con prn aux nul com1 com9 lpt1 lpt9 conin\$ conout\$; do
     side_by_side "$device"
@@ -54,9 +56,11 @@ for name in AUX.PGM Com1.Pgm NUL.txt.pgm 'a"quote' 'star*' 'what?' 'less<' 'more
     '...' 'a\b\c' '*?<>|"'; do
     side_by_side "$name"
 done
-# A case that failed exits with its number of failures.
-for job in $(jobs -p); do
-    wait "$job" || failed=$((failed + 1))
+# A case that failed exits with its number of failures. The ids are kept as
+# the cases start: dash's `$(jobs -p)` runs in a subshell that knows no jobs,
+# so the script would end, and remove the cases' folders, while they run.
+for pid in $pids; do
+    wait "$pid" || failed=$((failed + 1))
 done
 
 finish

@@ -106,9 +106,11 @@ bool StreamConvert(const StreamRequest& request, Failure& failure, bool& inputFa
     stream.supply = RowCall{0, width, request.height};
     stream.inBytes = static_cast<size_t>(RowBytes(request.from.kind, width));
     stream.convert = NeedsConversion(request.from, request.to->kind);
-    uint64_t outBytes = RowBytes(request.to->kind, width);
+    // An image without rows needs no room for one, whatever its width.
+    uint32_t roomWidth = request.height != 0 ? width : 0;
+    uint64_t outBytes = RowBytes(request.to->kind, roomWidth);
     // Rows without bytes still get a buffer, so the module never sees a null row.
-    if ((stream.convert && !MakeRoom(stream.colours, width, width, failure.message)) ||
+    if ((stream.convert && !MakeRoom(stream.colours, roomWidth, width, failure.message)) ||
         !MakeRoom(stream.row, outBytes != 0 ? outBytes : 1, width, failure.message)) {
         inputFailed = true;
         return false;
