@@ -168,14 +168,8 @@ bool AgreeInAscii(const Arguments& passed, size_t first, const Arguments& wine) 
 Arguments CommandArguments(int argc, wchar_t** argv) {
     Arguments wine;
     for (int i = 1; i < argc; ++i) wine.push_back(Utf8(argv[i]));
-    std::string bytes;
-    if (!unix_system::CommandLine(bytes)) return wine;
     Arguments passed;
-    for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
-        end = bytes.find('\0', start);
-        if (end == std::string::npos) end = bytes.size();
-        passed.push_back(bytes.substr(start, end - start));
-    }
+    if (!unix_system::CommandLine(passed)) return wine;
     for (size_t program = 0; program + wine.size() < passed.size(); ++program) {
         if (AgreeInAscii(passed, program + 1, wine)) {
             auto first = passed.begin() + static_cast<std::ptrdiff_t>(program + 1);

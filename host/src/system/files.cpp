@@ -123,7 +123,7 @@ uint32_t GroupOwnerPermissions(const std::string& acl) {
 // no more than the ACL's own entry for it gave.
 bool CarryAttributes(const std::string& target, int fd, bool force, OutputFile& output,
                      Failure& failure) {
-    std::string names;
+    std::vector<std::string> names;
     int listed = us::ListAttributes(target, names);
     if (listed < 0 && listed != us::kNotSupported && !force) {
         failure.message = "cannot read its extended attributes: " + us::ErrorText(listed) +
@@ -131,10 +131,7 @@ bool CarryAttributes(const std::string& target, int fd, bool force, OutputFile& 
         return false;
     }
     bool aclCarried = false;
-    for (size_t start = 0, end; start < names.size(); start = end + 1) {
-        end = names.find('\0', start);
-        if (end == std::string::npos) end = names.size();
-        std::string name = names.substr(start, end - start);
+    for (const std::string& name : names) {
         std::string value;
         int result = us::GetAttribute(target, name.c_str(), value);
         if (result == 0) result = us::SetAttribute(fd, name.c_str(), value);

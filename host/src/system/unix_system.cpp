@@ -121,6 +121,37 @@ asm(".text\n"
     "    int $0x80\n");
 static_assert(kSigReturn == 173, "the restorer's call number");
 
+// The whole answer of a call that says how many bytes it needs when given
+// none (listxattr, getxattr), asked again while it grows meanwhile.
+template <typename Ask>
+int SizedAnswer(std::string& bytes, Ask ask) {
+    for (;;) {
+        long size = ask(0, 0);
+        if (size <= 0) {
+            bytes.clear();
+            return static_cast<int>(size);
+        }
+        bytes.resize(static_cast<size_t>(size));
+        long result = ask(reinterpret_cast<long>(&bytes[0]), size);
+        if (result == kOutOfRange) continue;
+        if (result < 0) return static_cast<int>(result);
+        bytes.resize(static_cast<size_t>(result));
+        return 0;
+    }
+}
+
+// The entries of a list that the kernel gives as strings each ended by a
+// zero byte (the command line, the environment, attribute names).
+std::vector<std::string> ZeroEnded(const std::string& bytes) {
+    std::vector<std::string> entries;
+    for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
+        end = bytes.find('\0', start);
+        if (end == std::string::npos) end = bytes.size();
+        entries.push_back(bytes.substr(start, end - start));
+    }
+    return entries;
+}
+
 void* WineExport(const char* library, const char* name) {
     HMODULE module = GetModuleHandleA(library);
     return module == nullptr ? nullptr
@@ -236,35 +267,19 @@ int Remove(const char* path) {
     return static_cast<int>(Call(kUnlink, reinterpret_cast<long>(path)));
 }
 
-int ListAttributes(const std::string& path, std::string& names) {
-    for (;;) {
-        long size = Call(kListxattr, Text(path), 0, 0);
-        if (size <= 0) {
-            names.clear();
-            return static_cast<int>(size);
-        }
-        names.resize(static_cast<size_t>(size));
-        long result = Call(kListxattr, Text(path), reinterpret_cast<long>(&names[0]), size);
-        if (result == kOutOfRange) continue;  // grew meanwhile
-        if (result < 0) return static_cast<int>(result);
-        names.resize(static_cast<size_t>(result));
-        return 0;
-    }
+int ListAttributes(const std::string& path, std::vector<std::string>& names) {
+    std::string bytes;
+    int result = SizedAnswer(bytes, [&path](long buffer, long size) {
+        return Call(kListxattr, Text(path), buffer, size);
+    });
+    names = result == 0 ? ZeroEnded(bytes) : std::vector<std::string>();
+    return result;
 }
 
 int GetAttribute(const std::string& path, const char* name, std::string& value) {
-    for (;;) {
-        long size = Call5(kGetxattr, Text(path), reinterpret_cast<long>(name), 0, 0, 0);
-        if (size < 0) return static_cast<int>(size);
-        value.resize(static_cast<size_t>(size));
-        if (size == 0) return 0;
-        long result = Call5(kGetxattr, Text(path), reinterpret_cast<long>(name),
-                            reinterpret_cast<long>(&value[0]), size, 0);
-        if (result == kOutOfRange) continue;
-        if (result < 0) return static_cast<int>(result);
-        value.resize(static_cast<size_t>(result));
-        return 0;
-    }
+    return SizedAnswer(value, [&path, name](long buffer, long size) {
+        return Call5(kGetxattr, Text(path), reinterpret_cast<long>(name), buffer, size, 0);
+    });
 }
 
 int SetAttribute(int fd, const char* name, const std::string& value) {
@@ -344,17 +359,20 @@ bool ProcessFile(const char* path, std::string& bytes) {
     return count == 0;
 }
 
-bool CommandLine(std::string& bytes) { return ProcessFile("/proc/self/cmdline", bytes); }
+bool CommandLine(std::vector<std::string>& arguments) {
+    std::string bytes;
+    if (!ProcessFile("/proc/self/cmdline", bytes)) return false;
+    arguments = ZeroEnded(bytes);
+    return true;
+}
 
 bool StartingEnvironment(const std::string& name, std::string& value) {
     std::string bytes;
     if (!ProcessFile("/proc/self/environ", bytes)) return false;
     std::string wanted = name + "=";
-    for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
-        end = bytes.find('\0', start);
-        if (end == std::string::npos) end = bytes.size();
-        if (bytes.compare(start, wanted.size(), wanted) == 0) {
-            value = bytes.substr(start + wanted.size(), end - start - wanted.size());
+    for (const std::string& entry : ZeroEnded(bytes)) {
+        if (entry.compare(0, wanted.size(), wanted) == 0) {
+            value = entry.substr(wanted.size());
             return true;
         }
     }

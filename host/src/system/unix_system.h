@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace unix_system {
 
@@ -79,9 +80,8 @@ int Rename(const std::string& from, const std::string& to);
 int Remove(const std::string& path);
 // The same for a signal handler: no memory is taken.
 int Remove(const char* path);
-// Extended attributes, the ACL (system.posix_acl_access) among them. The
-// names come one after another, each ended by a zero byte.
-int ListAttributes(const std::string& path, std::string& names);
+// Extended attributes, the ACL (system.posix_acl_access) among them.
+int ListAttributes(const std::string& path, std::vector<std::string>& names);
 int GetAttribute(const std::string& path, const char* name, std::string& value);
 int SetAttribute(int fd, const char* name, const std::string& value);
 int RemoveAttribute(int fd, const char* name);
@@ -111,9 +111,9 @@ void CatchEndingSignals(SignalHandler handler);
 // caller's shell sees 128 + signal.
 void EndBy(int signal);
 
-// The command line as the kernel passed it, byte for byte: each argument
-// ends with a zero byte. False when unavailable.
-bool CommandLine(std::string& bytes);
+// The command line as the kernel passed it, byte for byte, an entry an
+// argument. False when unavailable.
+bool CommandLine(std::vector<std::string>& arguments);
 
 // The value of a variable of the environment the process started with, byte
 // for byte, whatever the locale; false when it is not set.
