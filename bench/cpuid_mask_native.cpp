@@ -8,7 +8,6 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#include <cpuid.h>
 #include <cstring>
 
 #include "processor_class.h"
@@ -24,10 +23,6 @@ volatile unsigned long answers = 0;
 
 bool TrapCpuid(bool trap) { return syscall(SYS_arch_prctl, ARCH_SET_CPUID, trap ? 0 : 1) == 0; }
 
-void RunCpuid(uint32_t leaf, uint32_t subleaf, uint32_t answer[4]) {
-    __cpuid_count(leaf, subleaf, answer[0], answer[1], answer[2], answer[3]);
-}
-
 #if defined(__x86_64__)
 void AnswerCpuid(int, siginfo_t*, void* context) {
     greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
@@ -40,14 +35,7 @@ void AnswerCpuid(int, siginfo_t*, void* context) {
     const uint32_t leaf = static_cast<uint32_t>(registers[REG_RAX]);
     const uint32_t subleaf = static_cast<uint32_t>(registers[REG_RCX]);
     uint32_t answer[4];
-    if (const uint32_t* known = KeptAnswer(kept, leaf, subleaf)) {
-        std::memcpy(answer, known, sizeof answer);
-    } else {
-        TrapCpuid(false);
-        RunCpuid(leaf, subleaf, answer);
-        TrapCpuid(true);
-        AnswerAs(*answeringAs, leaf, answer);
-    }
+    AnswerTrapped(*answeringAs, kept, leaf, subleaf, answer, TrapCpuid);
     registers[REG_RAX] = answer[0];
     registers[REG_RBX] = answer[1];
     registers[REG_RCX] = answer[2];
@@ -62,7 +50,7 @@ void AnswerCpuid(int, siginfo_t*, void* context) {
 bool AnswerCpuidAs(const ProcessorClass& processor, std::string& error) {
 #if defined(__x86_64__)
     answeringAs = &processor;
-    kept = KeepAnswers(processor, RunCpuid);
+    kept = KeepAnswers(processor);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = AnswerCpuid;

@@ -6,9 +6,6 @@
 // such call, and the benchmark says so.
 #include <windows.h>
 
-#include <cpuid.h>
-#include <cstring>
-
 #include "processor_class.h"
 
 namespace bench {
@@ -30,24 +27,13 @@ bool TrapCpuid(bool trap) {
     return result == 0;
 }
 
-void RunCpuid(uint32_t leaf, uint32_t subleaf, uint32_t answer[4]) {
-    __cpuid_count(leaf, subleaf, answer[0], answer[1], answer[2], answer[3]);
-}
-
 LONG WINAPI AnswerCpuid(EXCEPTION_POINTERS* exception) {
     CONTEXT* registers = exception->ContextRecord;
     const auto* instruction = reinterpret_cast<const unsigned char*>(registers->Eip);
     if (instruction[0] != 0x0F || instruction[1] != 0xA2) return EXCEPTION_CONTINUE_SEARCH;
     const uint32_t leaf = registers->Eax;
     uint32_t answer[4];
-    if (const uint32_t* known = KeptAnswer(kept, leaf, registers->Ecx)) {
-        std::memcpy(answer, known, sizeof answer);
-    } else {
-        TrapCpuid(false);
-        RunCpuid(leaf, registers->Ecx, answer);
-        TrapCpuid(true);
-        AnswerAs(*answeringAs, leaf, answer);
-    }
+    AnswerTrapped(*answeringAs, kept, leaf, registers->Ecx, answer, TrapCpuid);
     registers->Eax = answer[0];
     registers->Ebx = answer[1];
     registers->Ecx = answer[2];
@@ -66,7 +52,7 @@ bool AnswerCpuidAs(const ProcessorClass& processor, std::string& error) {
         return false;
     }
     answeringAs = &processor;
-    kept = KeepAnswers(processor, RunCpuid);
+    kept = KeepAnswers(processor);
     void* handler = AddVectoredExceptionHandler(1, AnswerCpuid);
     if (handler == nullptr || !TrapCpuid(true)) {
         error = "this system cannot make cpuid trap (ARCH_SET_CPUID), so it cannot answer it";

@@ -7,7 +7,10 @@
 #ifndef K32PNM_BENCH_PROCESSOR_CLASS_H
 #define K32PNM_BENCH_PROCESSOR_CLASS_H
 
+#include <cpuid.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "blockscan/machine.h"
@@ -40,13 +43,15 @@ struct KeptAnswers {
     uint32_t leaf0[4], leaf1[4], leaf7[4];
 };
 
-// `run` executes cpuid for a leaf and subleaf.
-template <typename Run>
-KeptAnswers KeepAnswers(const ProcessorClass& processor, Run run) {
+inline void RunCpuid(uint32_t leaf, uint32_t subleaf, uint32_t answer[4]) {
+    __cpuid_count(leaf, subleaf, answer[0], answer[1], answer[2], answer[3]);
+}
+
+inline KeptAnswers KeepAnswers(const ProcessorClass& processor) {
     KeptAnswers kept{};
-    run(0, 0, kept.leaf0);
-    run(1, 0, kept.leaf1);
-    if (kept.leaf0[0] >= 7) run(7, 0, kept.leaf7);
+    RunCpuid(0, 0, kept.leaf0);
+    RunCpuid(1, 0, kept.leaf1);
+    if (kept.leaf0[0] >= 7) RunCpuid(7, 0, kept.leaf7);
     AnswerAs(processor, 1, kept.leaf1);
     AnswerAs(processor, 7, kept.leaf7);
     return kept;
@@ -58,6 +63,21 @@ inline const uint32_t* KeptAnswer(const KeptAnswers& kept, uint32_t leaf, uint32
     if (leaf == 1) return kept.leaf1;
     if (leaf == 7 && subleaf == 0 && kept.leaf0[0] >= 7) return kept.leaf7;
     return nullptr;
+}
+
+// The answer to a cpuid that trapped: the kept one, or cpuid's own with
+// `trap(false)` for the one instruction, less the class's features.
+template <typename Trap>
+void AnswerTrapped(const ProcessorClass& processor, const KeptAnswers& kept, uint32_t leaf,
+                   uint32_t subleaf, uint32_t answer[4], Trap trap) {
+    if (const uint32_t* known = KeptAnswer(kept, leaf, subleaf)) {
+        std::memcpy(answer, known, 4 * sizeof answer[0]);
+        return;
+    }
+    trap(false);
+    RunCpuid(leaf, subleaf, answer);
+    trap(true);
+    AnswerAs(processor, leaf, answer);
 }
 
 // From now on every cpuid of this process, the module's among them, is
