@@ -318,7 +318,6 @@ struct Ssse3LevelsClassifier {
 };
 #endif
 
-
 // Bytes a block scan may look at behind the cursor: the block, the byte
 // behind it, and the four bytes that the words classifier's conversion loads
 // at a first digit.
