@@ -39,8 +39,7 @@ interrupt() {
     fi
     wait "$pid"
     status=$?
-    out=$(cat "$work/.out")
-    err=$(cat "$work/.err")
+    read_streams
 }
 
 # Nothing but the inputs, the outputs done and the test's own files is left.

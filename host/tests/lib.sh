@@ -16,6 +16,11 @@ failed=0
 run() {
     "$host" "$@" >"$work/.out" 2>"$work/.err"
     status=$?
+    read_streams
+}
+
+# $out and $err from a command run with its streams in $work/.out and .err.
+read_streams() {
     out=$(cat "$work/.out")
     err=$(cat "$work/.err")
 }

@@ -14,8 +14,7 @@ in_locale() {
     env -i PATH="$PATH" HOME="$HOME" PNMHOST_EXE="${PNMHOST_EXE:-}" K32PNM_INI="$K32PNM_INI" \
         "$@" >"$work/.out" 2>"$work/.err"
     status=$?
-    out=$(cat "$work/.out")
-    err=$(cat "$work/.err")
+    read_streams
 }
 
 for setting in "" LC_ALL=C LC_ALL=POSIX LANG=en_US.ISO-8859-1 LC_ALL=C.UTF-8; do

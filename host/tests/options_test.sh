@@ -57,8 +57,7 @@ dialog() {
     fi
     wait "$pid"
     status=$?
-    out=$(cat "$work/.out")
-    err=$(cat "$work/.err")
+    read_streams
 }
 
 setting() {
