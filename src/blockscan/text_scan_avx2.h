@@ -2,13 +2,12 @@
 // 64-bit and the 32-bit build alike, a fixed stride apart as in text_scan.h.
 //
 // Number ends are at least two bytes apart (a digit and its blank), so each
-// byte pair holds at most one: a multiply-add of the levels by the pair's end
-// mask gives the pair's level, which halves the bytes to be packed. The 32
-// pairs' levels are then packed eight at a time by byte
-// shuffles from a table of 256 controls, each group stored at a place that a
-// count of the bits before it gives, so that no store waits for another's
-// place. A block's pair mask has 32 bits: the 32-bit build keeps it in one
-// register.
+// byte pair holds at most one: a blend puts the pair's level into its first
+// byte, which halves the bytes to be packed. Each 16-byte lane's eight pairs
+// are then packed by one byte shuffle whose control a table of 256 gives,
+// each group stored at a place that a count of the bits before it gives, so
+// that no store waits for another's place. A block's pair mask has 32 bits:
+// the 32-bit build keeps it in one register.
 //
 // The classes stay in the registers' bytes, as bit 7 of each, as in the
 // AVX-512 scanner (text_scan_avx512.h).
@@ -31,8 +30,9 @@ inline __m256i LoadLanes32(const uint8_t* bytes) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-// The shuffle control that gathers the bytes of a group of eight whose bits
-// the index has set, lowest first; the places behind them are 0.
+// The shuffle control that gathers the first bytes of the pairs of a group of
+// eight whose bits the index has set, lowest first; the places behind them
+// are 0.
 struct GatherTable {
     alignas(8) uint8_t of[256][8];
 };
@@ -41,8 +41,8 @@ constexpr GatherTable MakeGatherTable() {
     GatherTable table{};
     for (unsigned mask = 0; mask < 256; ++mask) {
         unsigned place = 0;
-        for (unsigned bit = 0; bit < 8; ++bit) {
-            if ((mask >> bit & 1) != 0) table.of[mask][place++] = static_cast<uint8_t>(bit);
+        for (unsigned pair = 0; pair < 8; ++pair) {
+            if ((mask >> pair & 1) != 0) table.of[mask][place++] = static_cast<uint8_t>(2 * pair);
         }
     }
     return table;
@@ -124,21 +124,16 @@ inline uint64_t EndsOfBlock(const uint8_t* block, const HalfConstants& c) {
     return LaneBits64(ends[0], ends[1]);
 }
 
-// The controls of a register's two groups; the high group's places lie
-// eight bytes up. One table rather than one per group: the DLL's size.
-inline __m128i GatherControl(uint32_t lowGroup, uint32_t highGroup) {
+// The controls of a register's two groups, one in each 16-byte lane.
+inline __m256i GatherControl(uint32_t lowGroup, uint32_t highGroup) {
     const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGather.of[lowGroup]));
-    const __m128i both = _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(kGather.of[highGroup])));
-    return _mm_or_si128(both, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGather.of[highGroup]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
+// A vector store: the 32-bit build would split an integer one into two.
 inline void StoreEight(uint8_t* at, __m128i low) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), low);
-}
-
-inline void StoreHighEight(uint8_t* at, __m128i lanes) {
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(lanes));
+    _mm_storel_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(low));
 }
 
 // TakeShortSamples for the levels with AVX2: the same samples, the same place
@@ -175,37 +170,44 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
         // The fill's last block, from a copy with 0 behind the fill's bytes,
         // a byte that stops the scan.
         alignas(32) uint8_t copy[kLookBehind + kBytes + 32];
-        if (left <= kBytes) {
+        if (__builtin_expect(left <= kBytes, 0)) {
             std::memset(copy, 0, sizeof copy);
             std::memcpy(copy, block - kLookBehind, left + kLookBehind);
             bytes = copy + kLookBehind;
         }
         const HalfLanes low = ClassifyHalf(bytes, c);
         const HalfLanes high = ClassifyHalf(bytes + 32, c);
-        if (room >= kMostSamples && LaneBits32(_mm256_and_si256(low.goes, high.goes)) == ~0u) {
-            // Each pair's level, and its end as a negative word; packed, in
-            // each 16-byte lane the low half's eight pairs come before the
-            // high half's, so the groups go out in the order 0, 2, 1, 3.
+        if (__builtin_expect(
+                room >= kMostSamples && LaneBits32(_mm256_and_si256(low.goes, high.goes)) == ~0u,
+                1)) {
+            // Each pair's end flag: the end bytes of rough units are 0xD0 to
+            // 0xF0 where the block is whole, the others 0x26 or less, so a
+            // pair's sum is 208 or more with an end and 76 or less without.
+            // Packed, each 16-byte lane holds the low half's eight pairs
+            // before the high half's, so the groups go out as bits 0, 16, 8
+            // and 24 of the mask.
             const __m256i ones = _mm256_set1_epi8(1);
-            const __m256i minusOnes = _mm256_set1_epi8(-1);
-            const __m256i zero = _mm256_setzero_si256();
-            const __m256i lowEnds = _mm256_cmpgt_epi8(zero, low.ends);
-            const __m256i highEnds = _mm256_cmpgt_epi8(zero, high.ends);
-            const __m256i pairLevels =
-                _mm256_packus_epi16(_mm256_maddubs_epi16(_mm256_and_si256(low.levels, lowEnds), ones),
-                                    _mm256_maddubs_epi16(_mm256_and_si256(high.levels, highEnds), ones));
             const uint32_t pairs =
-                LaneBits32(_mm256_packs_epi16(_mm256_maddubs_epi16(lowEnds, minusOnes),
-                                              _mm256_maddubs_epi16(highEnds, minusOnes)));
-            const __m128i first16 = _mm_shuffle_epi8(_mm256_castsi256_si128(pairLevels),
-                                                     GatherControl(pairs & 0xFF, pairs >> 8 & 0xFF));
-            const __m128i second16 = _mm_shuffle_epi8(_mm256_extracti128_si256(pairLevels, 1),
-                                                      GatherControl(pairs >> 16 & 0xFF, pairs >> 24));
+                LaneBits32(_mm256_packus_epi16(_mm256_maddubs_epi16(low.ends, ones),
+                                               _mm256_maddubs_epi16(high.ends, ones)));
+            // Each pair's level in its first byte: its own where it is the
+            // end, else the second's.
+            const __m256i lowPairs =
+                _mm256_blendv_epi8(_mm256_srli_epi16(low.levels, 8), low.levels, low.ends);
+            const __m256i highPairs =
+                _mm256_blendv_epi8(_mm256_srli_epi16(high.levels, 8), high.levels, high.ends);
+            const __m256i lowTaken =
+                _mm256_shuffle_epi8(lowPairs, GatherControl(pairs & 0xFF, pairs >> 16 & 0xFF));
+            const __m256i highTaken =
+                _mm256_shuffle_epi8(highPairs, GatherControl(pairs >> 8 & 0xFF, pairs >> 24));
             uint8_t* const out = rowEnd - room;
-            StoreEight(out, first16);
-            StoreEight(out + __builtin_popcount(pairs & 0xFFu), second16);
-            StoreHighEight(out + __builtin_popcount(pairs & 0xFF00FFu), first16);
-            StoreHighEight(out + __builtin_popcount(pairs & 0xFFFFFFu), second16);
+            StoreEight(out, _mm256_castsi256_si128(lowTaken));
+            StoreEight(out + __builtin_popcount(pairs & 0xFFu),
+                       _mm256_extracti128_si256(lowTaken, 1));
+            StoreEight(out + __builtin_popcount(pairs & 0xFF00FFu),
+                       _mm256_castsi256_si128(highTaken));
+            StoreEight(out + __builtin_popcount(pairs & 0xFFFFFFu),
+                       _mm256_extracti128_si256(highTaken, 1));
             room -= static_cast<unsigned>(__builtin_popcount(pairs));
             left -= kBytes;
             continue;
