@@ -286,11 +286,11 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
         while (block != plainEnd) {
             PixelMasks<Mask> masks;
             if (!Classifier::ClassifyPlain(block, masks)) break;
-            const unsigned count = Count(masks.pixels);
-            words.Append(Gather(masks.whites, masks.pixels), count);
-            pixel += count;
+            words.Append(Gather(masks.whites, masks.pixels), Count(masks.pixels));
             block += kBytes;
         }
+        // Each pixel taken is one bit of the words.
+        pixel = words.stored * 8 + words.held;
         if (pixel == width || !Classifier::Reaches(static_cast<size_t>(end - block))) break;
         const PixelMasks<Mask> masks = Classifier::Classify(block, static_cast<size_t>(end - block));
         const Mask others = masks.others;
