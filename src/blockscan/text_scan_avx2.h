@@ -95,14 +95,14 @@ inline HalfLanes ClassifyHalf(const uint8_t* at, const HalfConstants& c) {
     const __m256i levels = _mm256_adds_epu8(
         _mm256_add_epi8(units, _mm256_shuffle_epi8(c.tenTimes, unitsBefore)),
         _mm256_shuffle_epi8(c.hundredTimes, hundredsIndex));
-    // Exactly: the units of a digit, and nothing else, lie in 0 to 9.
-    const __m256i digitsAhead = _mm256_cmpeq_epi8(_mm256_min_epu8(unitsAhead, c.nine), unitsAhead);
     const __m256i blanksAhead = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(c.blankOf, ahead), ahead);
     // Bit 7: fewer than three digits end at the byte.
     const __m256i shortRun = _mm256_or_si256(units, hundredsIndex);
     // The byte ahead lets the scan go on when it is a blank, or a digit that
-    // is no fourth one.
-    const __m256i goes = _mm256_or_si256(blanksAhead, _mm256_and_si256(digitsAhead, shortRun));
+    // is no fourth one. Rough units below 0 are no digits, and those from 10
+    // on neither, nor blanks.
+    const __m256i goes = _mm256_andnot_si256(_mm256_cmpgt_epi8(unitsAhead, c.nine),
+                                             _mm256_blendv_epi8(shortRun, blanksAhead, unitsAhead));
     return {levels, Ends(units, unitsAhead), goes};
 }
 
