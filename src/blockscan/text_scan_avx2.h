@@ -99,8 +99,8 @@ inline HalfLanes ClassifyHalf(const uint8_t* at, const HalfConstants& c) {
     // Bit 7: fewer than three digits end at the byte.
     const __m256i shortRun = _mm256_or_si256(units, hundredsIndex);
     // The byte ahead lets the scan go on when it is a blank, or a digit that
-    // is no fourth one. Rough units below 0 are no digits, and those from 10
-    // on neither, nor blanks.
+    // is no fourth one. Where its rough units are below 0 it is no digit and
+    // the blank test decides; from 10 on it is neither digit nor blank.
     const __m256i goes = _mm256_andnot_si256(_mm256_cmpgt_epi8(unitsAhead, c.nine),
                                              _mm256_blendv_epi8(shortRun, blanksAhead, unitsAhead));
     return {levels, Ends(units, unitsAhead), goes};
