@@ -289,7 +289,9 @@ inline uint32_t TakePixelBlocks(const uint8_t*& next, const uint8_t* end, uint8_
             words.Append(Gather(masks.whites, masks.pixels), Count(masks.pixels));
             block += kBytes;
         }
-        // Each pixel taken is one bit of the words.
+        // Each pixel taken is one bit of the words. Kept in `pixel` as well:
+        // working it out from the words at every use made the 32-bit loop a
+        // fifth slower.
         pixel = words.stored * 8 + words.held;
         if (pixel == width || !Classifier::Reaches(static_cast<size_t>(end - block))) break;
         const PixelMasks<Mask> masks = Classifier::Classify(block, static_cast<size_t>(end - block));
