@@ -6,14 +6,13 @@
 // numbers, the end of a fill) is left where it stands for the byte-by-byte
 // reader.
 //
-// Three classifiers fill the masks: one on 32-bit words, which any processor
-// runs, one with SSE2, and for reads whose levels are the samples cut to 255
-// one with SSSE3, whose byte shuffles look values up by table and whose
-// shuffles gather a group of eight bytes' samples at a time. The block
-// scanner is one template over all of them and over the mask width, so that
-// every pairing can be checked against the others. AVX2 and AVX-512 have
-// loops of their own (text_scan_avx2.h, text_scan_avx512.h), which keep the
-// classes in their registers.
+// Two classifiers fill the masks: one on 32-bit words, which any processor
+// runs, and one with SSE2. The block scanner is one template over both and
+// over the mask width, so that every pairing can be checked against the
+// others. For reads whose levels are the samples cut to 255, SSSE3, AVX2 and
+// AVX-512 have loops of their own (text_scan_ssse3.h, text_scan_avx2.h,
+// text_scan_avx512.h), which keep the classes in their registers and look
+// values up by byte shuffles from the tables below.
 #ifndef K32PNM_BLOCKSCAN_TEXT_SCAN_H
 #define K32PNM_BLOCKSCAN_TEXT_SCAN_H
 
@@ -35,7 +34,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__SSSE3__)
-#define K32PNM_SSSE3_GROUPS 1
+#define K32PNM_SSSE3_LEVELS 1
 #include <tmmintrin.h>
 #endif
 #if defined(__AVX2__)
@@ -49,31 +48,31 @@
 
 namespace textscan {
 
-// The last digits of numbers among eight bytes, by the mask of those bytes:
-// how many, and at which bytes, packed one to a byte from the lowest; at most
-// four, since a number and its blank take two bytes. Unused places are 0.
-struct EightLasts {
-    uint8_t count;
-    uint8_t at[4];
+// For the loops that pack levels by byte pairs: number ends are at least two
+// bytes apart (a digit and its blank), so each byte pair holds at most one,
+// and a group of eight pairs has a mask of eight bits. `of` is the byte
+// shuffle's control that gathers the first bytes of the pairs whose bits the
+// mask has set, lowest first, the places behind them 0; `count` how many
+// there are.
+struct PairGatherTable {
+    alignas(8) uint8_t of[256][8];
+    uint8_t count[256];
 };
 
-struct EightLastsTable {
-    EightLasts of[256];
-};
-
-constexpr EightLastsTable MakeEightLastsTable() {
-    EightLastsTable table{};
+constexpr PairGatherTable MakePairGatherTable() {
+    PairGatherTable table{};
     for (unsigned mask = 0; mask < 256; ++mask) {
-        EightLasts& lasts = table.of[mask];
-        for (unsigned bit = 0; bit < 8; ++bit) {
-            if ((mask >> bit & 1) != 0 && lasts.count < 4) lasts.at[lasts.count++] = static_cast<uint8_t>(bit);
+        unsigned place = 0;
+        for (unsigned pair = 0; pair < 8; ++pair) {
+            if ((mask >> pair & 1) != 0) table.of[mask][place++] = static_cast<uint8_t>(2 * pair);
         }
+        table.count[mask] = static_cast<uint8_t>(place);
     }
     return table;
 }
 
 // One table for every scanner of the module.
-inline constexpr EightLastsTable kEightLasts = MakeEightLastsTable();
+inline constexpr PairGatherTable kPairGather = MakePairGatherTable();
 
 // Internal linkage: the SSE2 and SSSE3 scanners' files compile these for their
 // processors, and no copy of theirs may stand in for another file's.
@@ -135,13 +134,13 @@ inline unsigned HighestBit(uint64_t mask) {
     return 63 - static_cast<unsigned>(__builtin_clzll(mask));
 }
 
-// Puts `next` behind the last taken sample's blank, for the AVX2 and AVX-512
-// loops of 64-byte blocks: `taking` holds the last digits taken in `block`,
-// where the scan ended. Every block before it took all its last digits, so
-// the loops keep no account of them, which would cost them a sixth of their
-// time: where that block took none, the blocks before it are looked at again
-// (`lastDigitsOf` gives a block's), back to one that has some, mostly the one
-// just before.
+// Puts `next` behind the last taken sample's blank, for the SSSE3, AVX2 and
+// AVX-512 loops of 64-byte blocks: `taking` holds the last digits taken in
+// `block`, where the scan ended. Every block before it took all its last
+// digits, so the loops keep no account of them, which would cost them a
+// sixth of their time: where that block took none, the blocks before it are
+// looked at again (`lastDigitsOf` gives a block's), back to one that has
+// some, mostly the one just before.
 template <typename LastDigitsOf>
 inline void PlaceBehindLastTaken(const uint8_t*& next, const uint8_t* block, uint64_t taking,
                                  LastDigitsOf lastDigitsOf) {
@@ -157,13 +156,12 @@ inline void PlaceBehindLastTaken(const uint8_t*& next, const uint8_t* block, uin
 enum ValueKind {
     VALUES_FROM_FIRST_DIGIT,  // none: each number is converted from its first digit on
     VALUES_SPLIT,             // per byte: hundreds, and tens and units, of the number ending there
-    VALUES_AS_LEVELS,         // per byte: the number ending there cut to 255, the level itself
 };
 
 template <typename Mask>
 struct BlockValues {
-    uint8_t low[kBlockBytes<Mask>];       // 10 x tens + units, or the level
-    uint8_t hundreds[kBlockBytes<Mask>];  // VALUES_SPLIT only
+    uint8_t low[kBlockBytes<Mask>];       // 10 x tens + units
+    uint8_t hundreds[kBlockBytes<Mask>];
 };
 
 template <typename Mask>
@@ -259,10 +257,10 @@ struct Sse2Classifier {
 };
 #endif
 
-#ifdef K32PNM_SSSE3_GROUPS
-// SSSE3's byte shuffle looks sixteen-byte tables up by each lane's low four
-// bits, which for a digit are its value, and gives 0 in lanes whose high bit
-// is set.
+#ifdef K32PNM_SSSE3_LEVELS
+// The levels scanners' tables. SSSE3's byte shuffle looks sixteen-byte tables
+// up by each lane's low four bits, which for a digit are its value, and gives
+// 0 in lanes whose high bit is set.
 struct Ssse3Lanes {
     static __m128i TenTimes() {
         return _mm_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
@@ -277,44 +275,6 @@ struct Ssse3Lanes {
         return _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
                              -128, '\r', -128, -128);
     }
-
-    static void Values(const SixteenBytes& lanes, uint8_t* low, uint8_t*) {
-        const __m128i tensDigit = DigitLanes(lanes.before);
-        const __m128i hundredsDigit = _mm_and_si128(DigitLanes(lanes.twoBefore), tensDigit);
-        const __m128i tens = _mm_and_si128(_mm_shuffle_epi8(TenTimes(), lanes.before), tensDigit);
-        const __m128i hundreds =
-            _mm_and_si128(_mm_shuffle_epi8(HundredTimes(), lanes.twoBefore), hundredsDigit);
-        const __m128i units = _mm_sub_epi8(lanes.bytes, _mm_set1_epi8('0'));
-        StoreLanes(low, _mm_adds_epu8(_mm_add_epi8(units, tens), hundreds));
-    }
-
-    static __m128i Blanks(__m128i bytes) {
-        return _mm_cmpeq_epi8(_mm_shuffle_epi8(BlankOf(), bytes), bytes);
-    }
-};
-
-// The values as levels, and the samples of eight bytes gathered by a shuffle
-// whose control bytes are the group's places: four stored whether there are
-// that many or not; returns the place behind the ones there are.
-inline uint8_t* TakeGroupByShuffle(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
-    const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
-    const __m128i places = _mm_cvtsi32_si128(static_cast<int>(LoadWord(eight.at)));
-    const uint32_t four =
-        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(levels, places)));
-    std::memcpy(out, &four, sizeof four);
-    return out + eight.count;
-}
-
-template <typename Mask>
-struct Ssse3LevelsClassifier {
-    static constexpr ValueKind kValues = VALUES_AS_LEVELS;
-    static BlockClasses<Mask> Classify(const uint8_t* block, BlockValues<Mask>& values) {
-        return ClassifySixteens<Mask, Ssse3Lanes>(block, values);
-    }
-
-    static uint8_t* TakeGroup(uint8_t* out, const uint8_t* low, const EightLasts& eight) {
-        return TakeGroupByShuffle(out, low, eight);
-    }
 };
 #endif
 
@@ -324,17 +284,12 @@ struct Ssse3LevelsClassifier {
 template <typename Mask>
 constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 
-// Samples that a block holds at most: one per two bytes. VALUES_AS_LEVELS
-// stores four for every eight bytes, never beyond this many.
-template <typename Mask>
-constexpr unsigned kMaxSamples = kBlockBytes<Mask> / 2;
-
 // Bytes before the cursor that a block scan reads: they must be readable,
 // and the one just before it is no digit.
 constexpr unsigned kLookBehind = 2;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
-// as levels[value] (as the value cut to 255 with VALUES_AS_LEVELS), while they
+// as levels[value], while they
 // have one to three digits and the text up to the blank behind each holds
 // nothing but digits and blanks. Starts where a sample may begin (the byte
 // behind the previous sample's ending byte) and leaves `next` behind the last
@@ -374,31 +329,8 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
                                                          << (kBytes - 1));
         if (stop != 0) lasts &= ((stop & (0 - stop)) - 1) >> 1;
         if (lasts != 0) {
-            // A block holds at most one sample per two bytes: with room for
-            // that many, the row's end needs no look per sample.
-            const bool roomy = static_cast<size_t>(rowEnd - out) >= kMaxSamples<Mask>;
             takenBlock = block;
-            if constexpr (Classifier::kValues == VALUES_AS_LEVELS) {
-                if (roomy) {
-                    // Eight bytes at a time, four samples stored whether there
-                    // are that many or not, so that no branch depends on how
-                    // many there are: eight bytes hold at most four, and the
-                    // stores beyond them lie in the row, where the next samples
-                    // overwrite them.
-                    takenLast = lasts;
-#pragma GCC unroll 8
-                    for (unsigned group = 0; group < kBytes; group += 8) {
-                        out = Classifier::TakeGroup(out, values.low + group,
-                                                    kEightLasts.of[(lasts >> group) & 0xFFu]);
-                    }
-                } else {
-                    do {
-                        takenLast = lasts & (0 - lasts);
-                        *out++ = values.low[LowestBit(lasts)];
-                        lasts ^= takenLast;
-                    } while (lasts != 0 && out != rowEnd);
-                }
-            } else if constexpr (Classifier::kValues == VALUES_SPLIT) {
+            if constexpr (Classifier::kValues == VALUES_SPLIT) {
                 do {
                     const unsigned last = LowestBit(lasts);
                     takenLast = lasts & (0 - lasts);
@@ -431,8 +363,8 @@ inline uint32_t TakeShortSamples(const uint8_t*& next, const uint8_t* end, uint8
 typedef std::conditional<sizeof(void*) == 8, uint64_t, uint32_t>::type ScanMask;
 
 // Bytes that the block scanners of this machine need before the end to take
-// anything: the readers do not call them closer to a fill's end. The AVX2
-// and AVX-512 scanners take samples up to the end (ShortSampleTaker).
+// anything: the readers do not call them closer to a fill's end. The SSSE3,
+// AVX2 and AVX-512 scanners take samples up to the end (ShortSampleTaker).
 constexpr unsigned kScanReach = kReach<ScanMask>;
 
 // TakeShortSamples for this machine, one per classifier; the Levels one for

@@ -4,10 +4,10 @@
 // Number ends are at least two bytes apart (a digit and its blank), so each
 // byte pair holds at most one: a blend puts the pair's level into its first
 // byte, which halves the bytes to be packed. Each 16-byte lane's eight pairs
-// are then packed by one byte shuffle whose control a table of 256 gives,
-// each group stored at a place that a count of the bits before it gives, so
-// that no store waits for another's place. A block's pair mask has 32 bits:
-// the 32-bit build keeps it in one register.
+// are then packed by one byte shuffle whose control the table of pairs gives
+// (kPairGather, text_scan.h), each group stored at a place that a count of
+// the bits before it gives, so that no store waits for another's place. A
+// block's pair mask has 32 bits: the 32-bit build keeps it in one register.
 //
 // The classes stay in the registers' bytes, as bit 7 of each, as in the
 // AVX-512 scanner (text_scan_avx512.h).
@@ -29,26 +29,6 @@ inline __m256i BothHalves(__m128i table) { return _mm256_broadcastsi128_si256(ta
 inline __m256i LoadLanes32(const uint8_t* bytes) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
-
-// The shuffle control that gathers the first bytes of the pairs of a group of
-// eight whose bits the index has set, lowest first; the places behind them
-// are 0.
-struct GatherTable {
-    alignas(8) uint8_t of[256][8];
-};
-
-constexpr GatherTable MakeGatherTable() {
-    GatherTable table{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        unsigned place = 0;
-        for (unsigned pair = 0; pair < 8; ++pair) {
-            if ((mask >> pair & 1) != 0) table.of[mask][place++] = static_cast<uint8_t>(2 * pair);
-        }
-    }
-    return table;
-}
-
-constexpr GatherTable kGather = MakeGatherTable();
 
 // What a half block's lanes say, each in its lane's byte.
 struct HalfLanes {
@@ -126,8 +106,10 @@ inline uint64_t EndsOfBlock(const uint8_t* block, const HalfConstants& c) {
 
 // The controls of a register's two groups, one in each 16-byte lane.
 inline __m256i GatherControl(uint32_t lowGroup, uint32_t highGroup) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGather.of[lowGroup]));
-    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGather.of[highGroup]));
+    const __m128i low =
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPairGather.of[lowGroup]));
+    const __m128i high =
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPairGather.of[highGroup]));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 

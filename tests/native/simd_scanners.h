@@ -1,5 +1,5 @@
-// The SSE2 and SSSE3 scanners of both block widths and the AVX2 and AVX-512
-// ones (64-byte blocks in every build), each compiled in a file of its own for its
+// The SSE2 scanner of both block widths and the SSSE3, AVX2 and AVX-512 ones
+// (64-byte blocks in every build), each compiled in a file of its own for its
 // instructions (sse2_scanner.cpp, ssse3_scanner.cpp, avx2_scanner.cpp,
 // avx512_scanner.cpp), so that nothing else in the tests needs the processor
 // to have them.

@@ -1,18 +1,15 @@
-// The SSSE3 scanner's instances, alone compiled for SSSE3 (tests/CMakeLists.txt).
-#include "simd_scanner_bodies.h"
+// The SSSE3 scanner, alone compiled for SSSE3 (tests/CMakeLists.txt). Its loop
+// keeps the classes in its registers, so it has no Classify; it takes 64-byte
+// blocks in the 32-bit build too.
+#include "blockscan/text_scan_ssse3.h"
+#include "simd_scanners.h"
 
 namespace simdscanners {
 
-template <typename Mask>
-struct ClassifierOf<SSSE3_LEVELS, Mask> {
-    typedef textscan::Ssse3LevelsClassifier<Mask> Type;
-};
-
-template void Classify<SSSE3_LEVELS, uint32_t>(const uint8_t*, uint32_t&, uint32_t&);
-template void Classify<SSSE3_LEVELS, uint64_t>(const uint8_t*, uint64_t&, uint64_t&);
-template uint32_t Take<SSSE3_LEVELS, uint32_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
-                                      const uint8_t*);
-template uint32_t Take<SSSE3_LEVELS, uint64_t>(const uint8_t*&, const uint8_t*, uint8_t*, uint32_t, uint32_t,
-                                      const uint8_t*);
+template <>
+uint32_t Take<SSSE3_LEVELS, uint64_t>(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                      uint32_t k, uint32_t count, const uint8_t*) {
+    return textscan::TakeShortLevelsByQuarters(next, end, row, k, count);
+}
 
 }  // namespace simdscanners

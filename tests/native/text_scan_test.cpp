@@ -52,8 +52,7 @@ bool ProcessorRuns(simdscanners::Kind kind) {
 template <simdscanners::Kind kind, typename MaskType>
 struct SimdScanner {
     typedef MaskType Mask;
-    static constexpr bool kClassifies =
-        kind != simdscanners::AVX2_LEVELS && kind != simdscanners::AVX512_LEVELS;
+    static constexpr bool kClassifies = kind == simdscanners::SSE2;
     static bool Runs() { return ProcessorRuns(kind); }
     static BlockClasses<Mask> Classify(const uint8_t* block) {
         BlockClasses<Mask> classes{0, 0};
@@ -70,7 +69,6 @@ typedef testing::Types<Scanner<uint32_t, WordClassifier<uint32_t>>,
                        Scanner<uint64_t, WordClassifier<uint64_t>>,
                        SimdScanner<simdscanners::SSE2, uint32_t>,
                        SimdScanner<simdscanners::SSE2, uint64_t>,
-                       SimdScanner<simdscanners::SSSE3_LEVELS, uint32_t>,
                        SimdScanner<simdscanners::SSSE3_LEVELS, uint64_t>,
                        SimdScanner<simdscanners::AVX2_LEVELS, uint64_t>,
                        SimdScanner<simdscanners::AVX512_LEVELS, uint64_t>>
