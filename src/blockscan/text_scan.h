@@ -289,11 +289,10 @@ constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 constexpr unsigned kLookBehind = 2;
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
-// as levels[value], while they
-// have one to three digits and the text up to the blank behind each holds
-// nothing but digits and blanks. Starts where a sample may begin (the byte
-// behind the previous sample's ending byte) and leaves `next` behind the last
-// taken sample's ending blank; returns the new k.
+// as levels[value], while they have one to three digits and the text up to
+// the blank behind each holds nothing but digits and blanks. Starts where a
+// sample may begin (the byte behind the previous sample's ending byte) and
+// leaves `next` behind the last taken sample's ending blank; returns the new k.
 // The blocks follow each other at a fixed stride, so that the next block's
 // loads never wait for where the last sample ended: a number that runs across
 // a block's end is taken in the block where its last digit lies, by the byte
