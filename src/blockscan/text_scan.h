@@ -288,6 +288,46 @@ constexpr unsigned kReach = kBlockBytes<Mask> + 4;
 // and the one just before it is no digit.
 constexpr unsigned kLookBehind = 2;
 
+// The pieces that the SSSE3, AVX2 and AVX-512 levels loops share, around
+// their blocks of 64 bytes.
+
+// Whether such a scan ends before its first block: at the fill's end, with
+// the row full, or behind the byte before `next`, which is no digit, at a
+// first byte that is no blank either; so it does at a byte before it that
+// rough units would take for a digit.
+inline bool LevelsScanEndsAtOnce(const uint8_t* next, size_t left, size_t room) {
+    return left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
+           (next[-1] >= '0' && next[-1] < 0x80);
+}
+
+// The fill's last block, from a copy with 0 behind the fill's bytes, a byte
+// that stops the scan; the bytes before it and 32 behind it can be read.
+struct LastBlockCopy {
+    alignas(32) uint8_t bytes[kLookBehind + 64 + 32];
+
+    const uint8_t* Of(const uint8_t* block, size_t left) {
+        std::memset(bytes, 0, sizeof bytes);
+        std::memcpy(bytes, block - kLookBehind, left + kLookBehind);
+        return bytes + kLookBehind;
+    }
+};
+
+// A block where the scan may end: its last digits (`taking`) before the
+// first lane whose byte ahead stops the scan (`stop`), their levels from
+// `levels`, one at a time and no more than the row has room for. Returns the
+// last one taken.
+inline uint64_t TakeLevelsBeforeStop(uint64_t stop, uint64_t taking, const uint8_t* levels,
+                                     uint8_t* rowEnd, size_t& room) {
+    if (stop != 0) taking &= (stop & (0 - stop)) - 1;
+    uint64_t taken = 0;
+    for (; taking != 0 && room != 0; --room) {
+        taken = taking & (0 - taking);
+        *(rowEnd - room) = levels[LowestBit(taking)];
+        taking ^= taken;
+    }
+    return taken;
+}
+
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],
 // as levels[value], while they have one to three digits and the text up to
 // the blank behind each holds nothing but digits and blanks. Starts where a

@@ -136,12 +136,7 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
     size_t left = static_cast<size_t>(end - next);  // bytes from the block on
     size_t room = count - k;
     uint8_t* const rowEnd = row + count;
-    // Behind the byte before `next`, which is no digit, a first byte that is
-    // no blank either stops the scan at once; so does a byte before it that
-    // rough units would take for a digit.
-    if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
-        (next[-1] >= '0' && next[-1] < 0x80))
-        return k;
+    if (LevelsScanEndsAtOnce(next, left, room)) return k;
     const HalfConstants c = MakeHalfConstants();
     // The block where the scan ends, and the last digits it takes there.
     const uint8_t* lastBlock;
@@ -149,14 +144,8 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
     for (;;) {
         const uint8_t* const block = end - left;
         const uint8_t* bytes = block;
-        // The fill's last block, from a copy with 0 behind the fill's bytes,
-        // a byte that stops the scan.
-        alignas(32) uint8_t copy[kLookBehind + kBytes + 32];
-        if (__builtin_expect(left <= kBytes, 0)) {
-            std::memset(copy, 0, sizeof copy);
-            std::memcpy(copy, block - kLookBehind, left + kLookBehind);
-            bytes = copy + kLookBehind;
-        }
+        LastBlockCopy copy;
+        if (__builtin_expect(left <= kBytes, 0)) bytes = copy.Of(block, left);
         const HalfLanes low = ClassifyHalf(bytes, c);
         const HalfLanes high = ClassifyHalf(bytes + 32, c);
         if (__builtin_expect(
@@ -194,21 +183,14 @@ inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end,
             left -= kBytes;
             continue;
         }
-        // Last digits before the first byte ahead that stops (their blank
-        // comes before it), one at a time, and no more than the row has room
-        // for.
+        // Otherwise the samples before the first stop (their blank comes
+        // before it), one at a time.
         const uint64_t stop = ~LaneBits64(low.goes, high.goes);
-        uint64_t taking = LaneBits64(low.ends, high.ends);
-        if (stop != 0) taking &= (stop & (0 - stop)) - 1;
         alignas(32) uint8_t levels[kBytes];
         _mm256_store_si256(reinterpret_cast<__m256i*>(levels), low.levels);
         _mm256_store_si256(reinterpret_cast<__m256i*>(levels + 32), high.levels);
-        uint64_t taken = 0;
-        for (; taking != 0 && room != 0; --room) {
-            taken = taking & (0 - taking);
-            *(rowEnd - room) = levels[LowestBit(taking)];
-            taking ^= taken;
-        }
+        const uint64_t taken =
+            TakeLevelsBeforeStop(stop, LaneBits64(low.ends, high.ends), levels, rowEnd, room);
         if (stop != 0 || room == 0) {
             lastBlock = block;
             lastTaking = taken;

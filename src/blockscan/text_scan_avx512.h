@@ -130,12 +130,7 @@ inline uint32_t TakeShortLevelsByLanes(const uint8_t*& next, const uint8_t* end,
     size_t left = static_cast<size_t>(end - next);  // bytes from the block on
     size_t room = count - k;                         // samples the row has room for
     uint8_t* const rowEnd = row + count;
-    // Behind the byte before `next`, which is no digit, a first byte that is
-    // no blank either stops the scan at once; so does a byte before it that
-    // rough units would take for a digit.
-    if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
-        (next[-1] >= '0' && next[-1] < 0x80))
-        return k;
+    if (LevelsScanEndsAtOnce(next, left, room)) return k;
     // The block where the scan ends, and the last digits it takes there.
     const uint8_t* lastBlock;
     uint64_t lastTaking;

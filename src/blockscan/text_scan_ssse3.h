@@ -120,12 +120,7 @@ inline uint32_t TakeShortLevelsByQuarters(const uint8_t*& next, const uint8_t* e
     size_t left = static_cast<size_t>(end - next);  // bytes from the block on
     size_t room = count - k;
     uint8_t* const rowEnd = row + count;
-    // Behind the byte before `next`, which is no digit, a first byte that is
-    // no blank either stops the scan at once; so does a byte before it that
-    // rough units would take for a digit.
-    if (left == 0 || room == 0 || pnm::kByteClass.of[*next] == pnm::BYTE_OTHER ||
-        (next[-1] >= '0' && next[-1] < 0x80))
-        return k;
+    if (LevelsScanEndsAtOnce(next, left, room)) return k;
     const QuarterConstants c = MakeQuarterConstants();
     // The block where the scan ends, and the last digits it takes there.
     const uint8_t* lastBlock;
@@ -133,12 +128,8 @@ inline uint32_t TakeShortLevelsByQuarters(const uint8_t*& next, const uint8_t* e
     for (;;) {
         const uint8_t* const block = end - left;
         const uint8_t* bytes = block;
-        alignas(16) uint8_t copy[kLookBehind + kBytes + 16];
-        if (__builtin_expect(left <= kBytes, 0)) {
-            std::memset(copy, 0, sizeof copy);
-            std::memcpy(copy, block - kLookBehind, left + kLookBehind);
-            bytes = copy + kLookBehind;
-        }
+        LastBlockCopy copy;
+        if (__builtin_expect(left <= kBytes, 0)) bytes = copy.Of(block, left);
         // Unrolled, so that the quarters stay in registers.
         QuarterLanes quarters[4];
 #pragma GCC unroll 4
@@ -165,9 +156,8 @@ inline uint32_t TakeShortLevelsByQuarters(const uint8_t*& next, const uint8_t* e
             left -= kBytes;
             continue;
         }
-        // Last digits before the first byte ahead that stops (their blank
-        // comes before it), one at a time, and no more than the row has room
-        // for.
+        // Otherwise the samples before the first stop (their blank comes
+        // before it), one at a time.
         uint64_t goes = 0;
         uint64_t taking = 0;
         alignas(16) uint8_t levels[kBytes];
@@ -178,13 +168,7 @@ inline uint32_t TakeShortLevelsByQuarters(const uint8_t*& next, const uint8_t* e
             StoreLanes(levels + 16 * quarter, quarters[quarter].levels);
         }
         const uint64_t stop = ~goes;
-        if (stop != 0) taking &= (stop & (0 - stop)) - 1;
-        uint64_t taken = 0;
-        for (; taking != 0 && room != 0; --room) {
-            taken = taking & (0 - taking);
-            *(rowEnd - room) = levels[LowestBit(taking)];
-            taking ^= taken;
-        }
+        const uint64_t taken = TakeLevelsBeforeStop(stop, taking, levels, rowEnd, room);
         if (stop != 0 || room == 0) {
             lastBlock = block;
             lastTaking = taken;
