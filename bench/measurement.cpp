@@ -60,6 +60,15 @@ double MedianRatio(const Measurement& over, const Measurement& under) {
     return Median(ratios);
 }
 
+double MedianNanosecondsBeyond(const Measurement& over, const Measurement& under) {
+    if (over.fileBytes == 0) return 0;
+    std::vector<double> beyond;
+    for (size_t run = 0; run < over.seconds.size() && run < under.seconds.size(); ++run)
+        beyond.push_back((over.seconds[run] - under.seconds[run]) * 1e9 /
+                         static_cast<double>(over.fileBytes));
+    return Median(beyond);
+}
+
 double MegabytesPerSecond(const Measurement& measurement) {
     const double seconds = MedianSeconds(measurement);
     return seconds > 0 ? static_cast<double>(measurement.fileBytes) / seconds / 1e6 : 0;

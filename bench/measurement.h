@@ -46,6 +46,12 @@ double MedianSeconds(const Measurement& measurement);
 // on a machine whose speed drifts from run to run the medians of each do not.
 double MedianRatio(const Measurement& over, const Measurement& under);
 
+// The median over the runs of what one operation's time adds to another's in
+// the same run, in nanoseconds per byte of the first one's file: what a text
+// import spends beyond its reads, which, unlike the ratio, does not grow when
+// the reads get faster.
+double MedianNanosecondsBeyond(const Measurement& over, const Measurement& under);
+
 // Millions of file bytes per second at the median time.
 double MegabytesPerSecond(const Measurement& measurement);
 

@@ -33,14 +33,14 @@ std::string PeerColumns(const Measurement& module, const Measurement* peer) {
 
 // The text import against reading its file in the readers' fills, right
 // after it in each run: the median of the module's time over theirs, so 1 is
-// the speed of the reads alone.
+// the speed of the reads alone, and of what its time adds to theirs.
 std::string FillColumns(const Measurement& module, const Measurement* fills) {
     char text[64];
     if (fills == nullptr) {
-        std::snprintf(text, sizeof text, "%10s %8s", "-", "-");
+        std::snprintf(text, sizeof text, "%10s %8s %7s", "-", "-", "-");
     } else {
-        std::snprintf(text, sizeof text, "%10.1f %8.2f", MegabytesPerSecond(*fills),
-                      MedianRatio(module, *fills));
+        std::snprintf(text, sizeof text, "%10.1f %8.2f %7.3f", MegabytesPerSecond(*fills),
+                      MedianRatio(module, *fills), MedianNanosecondsBeyond(module, *fills));
     }
     return text;
 }
@@ -60,11 +60,12 @@ void PrintThroughputTable(const std::vector<Measurement>& plan, int32_t width, i
                 "peer's time over the module's for the same image;\n16K reads: the same file "
                 "read as a text import reads it, the header's window and then the raster in "
                 "16384-byte fills, right after the module in each run; / reads: the median of "
-                "the module's time over theirs\n\n");
-    std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s %10s %8s\n", "variant",
+                "the module's time over theirs;\n+ns/B: the median of what the module's time "
+                "adds to theirs, in nanoseconds per file byte\n\n");
+    std::printf("%-7s %-7s %-9s %8s %10s %10s %8s %10s %8s %10s %8s %10s %8s %7s\n", "variant",
                 "image", "direction", "file MB", PeerName(PEER_MODULE), PeerName(PEER_NETPBM),
                 "x netpbm", PeerName(PEER_STB), "x stb", PeerName(PEER_FLOOR), "x floor",
-                PeerName(PEER_FILLS), "/ reads");
+                PeerName(PEER_FILLS), "/ reads", "+ns/B");
     for (Direction direction : {DIRECTION_IMPORT, DIRECTION_EXPORT}) {
         for (Texture texture : kTextures) {
             for (const Variant& variant : kVariants) {
