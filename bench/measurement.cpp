@@ -25,6 +25,19 @@ double Median(std::vector<double> figures) {
     return figures.size() % 2 != 0 ? figures[middle] : (figures[middle - 1] + figures[middle]) / 2;
 }
 
+// The median over the runs that both operations had of a figure drawn from
+// their two times in the same run; `figure` says false for a run it cannot
+// draw one from.
+template <typename Figure>
+double MedianOfPairedRuns(const Measurement& over, const Measurement& under, Figure figure) {
+    std::vector<double> figures;
+    for (size_t run = 0; run < over.seconds.size() && run < under.seconds.size(); ++run) {
+        double value;
+        if (figure(over.seconds[run], under.seconds[run], value)) figures.push_back(value);
+    }
+    return Median(figures);
+}
+
 }  // namespace
 
 const char* PeerName(Peer peer) {
@@ -53,20 +66,20 @@ bool TimeRun(Measurement& measurement) {
 double MedianSeconds(const Measurement& measurement) { return Median(measurement.seconds); }
 
 double MedianRatio(const Measurement& over, const Measurement& under) {
-    std::vector<double> ratios;
-    for (size_t run = 0; run < over.seconds.size() && run < under.seconds.size(); ++run) {
-        if (under.seconds[run] > 0) ratios.push_back(over.seconds[run] / under.seconds[run]);
-    }
-    return Median(ratios);
+    return MedianOfPairedRuns(over, under, [](double overSeconds, double underSeconds, double& ratio) {
+        ratio = overSeconds / underSeconds;
+        return underSeconds > 0;
+    });
 }
 
 double MedianNanosecondsBeyond(const Measurement& over, const Measurement& under) {
     if (over.fileBytes == 0) return 0;
-    std::vector<double> beyond;
-    for (size_t run = 0; run < over.seconds.size() && run < under.seconds.size(); ++run)
-        beyond.push_back((over.seconds[run] - under.seconds[run]) * 1e9 /
-                         static_cast<double>(over.fileBytes));
-    return Median(beyond);
+    const double bytes = static_cast<double>(over.fileBytes);
+    return MedianOfPairedRuns(over, under, [bytes](double overSeconds, double underSeconds,
+                                                   double& beyond) {
+        beyond = (overSeconds - underSeconds) * 1e9 / bytes;
+        return true;
+    });
 }
 
 double MegabytesPerSecond(const Measurement& measurement) {
