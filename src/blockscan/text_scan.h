@@ -9,9 +9,10 @@
 // Two classifiers fill the masks: one on 32-bit words, which any processor
 // runs, and one with SSE2. The block scanner is one template over both and
 // over the mask width, so that every pairing can be checked against the
-// others. For reads whose levels are the samples cut to 255, SSSE3, AVX2 and
-// AVX-512 have loops of their own (text_scan_ssse3.h, text_scan_avx2.h,
-// text_scan_avx512.h), which keep the classes in their registers and look
+// others. For reads whose levels are the samples cut to 255, SSSE3 and AVX2
+// share a loop of their own (TakeLevelsByBlocks below, with their blocks in
+// text_scan_ssse3.h and text_scan_avx2.h) and AVX-512 has one
+// (text_scan_avx512.h); they keep the classes in their registers and look
 // values up by byte shuffles from the tables below.
 #ifndef K32PNM_BLOCKSCAN_TEXT_SCAN_H
 #define K32PNM_BLOCKSCAN_TEXT_SCAN_H
@@ -326,6 +327,70 @@ inline uint64_t TakeLevelsBeforeStop(uint64_t stop, uint64_t taking, const uint8
         taking ^= taken;
     }
     return taken;
+}
+
+// TakeShortSamples for the levels, the loop of the SSSE3 and AVX2 scanners:
+// the same samples, the same place to stop and the same `next`. The bytes
+// that stop the scan are those that are neither digit nor blank, the fourth
+// digits of numbers, and the end. Each lane looks at the byte ahead of it for
+// them, as for a last digit's blank: the last lane sees the first byte of the
+// next block, and the first byte of all is looked at before the loop. When a
+// block sees one, the samples before it are taken and the scan ends. A lane's
+// classes may be wrong from the first lane that stops on: none of them is
+// used. The fill's last block is read from a copy, so samples are taken up to
+// the end. `Blocks` holds what differs between the two, a 64-byte block's
+// classes in the registers:
+//   Constants MakeConstants(), and Lanes Classify(bytes, constants);
+//   AllGo(lanes): no lane stops the scan;
+//   TakeAll(lanes, rowEnd, room): stores the block's levels from
+//     rowEnd - room on, with room for 40, and returns how many there are
+//     (the place worked out there, behind the shuffles, keeps the AVX2
+//     loop's order, which runs a few percent faster);
+//   Goes(lanes) and Ends(lanes): bit i for byte i, as in TakeLevelsBeforeStop;
+//   StoreLevels(lanes, levels) stores the 64 bytes' levels;
+//   EndsOf(block, constants): the ends of a block before the last.
+template <typename Blocks>
+inline uint32_t TakeLevelsByBlocks(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                   uint32_t k, uint32_t count) {
+    constexpr unsigned kBytes = 64;
+    constexpr unsigned kMostSamples = kBytes / 2;
+    // Counts that shrink, with the ends they count to, so that the 32-bit
+    // build keeps them in registers.
+    size_t left = static_cast<size_t>(end - next);  // bytes from the block on
+    size_t room = count - k;
+    uint8_t* const rowEnd = row + count;
+    if (LevelsScanEndsAtOnce(next, left, room)) return k;
+    const typename Blocks::Constants c = Blocks::MakeConstants();
+    // The block where the scan ends, and the last digits it takes there.
+    const uint8_t* lastBlock;
+    uint64_t lastTaking;
+    for (;;) {
+        const uint8_t* const block = end - left;
+        const uint8_t* bytes = block;
+        LastBlockCopy copy;
+        if (__builtin_expect(left <= kBytes, 0)) bytes = copy.Of(block, left);
+        const typename Blocks::Lanes lanes = Blocks::Classify(bytes, c);
+        if (__builtin_expect(room >= kMostSamples && Blocks::AllGo(lanes), 1)) {
+            room -= Blocks::TakeAll(lanes, rowEnd, room);
+            left -= kBytes;
+            continue;
+        }
+        // Otherwise the samples before the first stop (their blank comes
+        // before it), one at a time.
+        const uint64_t stop = ~Blocks::Goes(lanes);
+        alignas(32) uint8_t levels[kBytes];
+        Blocks::StoreLevels(lanes, levels);
+        const uint64_t taken = TakeLevelsBeforeStop(stop, Blocks::Ends(lanes), levels, rowEnd, room);
+        if (stop != 0 || room == 0) {
+            lastBlock = block;
+            lastTaking = taken;
+            break;
+        }
+        left -= kBytes;
+    }
+    PlaceBehindLastTaken(next, lastBlock, lastTaking,
+                         [&c](const uint8_t* block) { return Blocks::EndsOf(block, c); });
+    return count - static_cast<uint32_t>(room);
 }
 
 // Takes samples from `next` on into row[k], row[k + 1], ... up to row[count - 1],

@@ -118,89 +118,68 @@ inline void StoreEight(uint8_t* at, __m128i low) {
     _mm_storel_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(low));
 }
 
-// TakeShortSamples for the levels with AVX2: the same samples, the same place
-// to stop and the same `next`. The bytes that stop the scan are those that
-// are neither digit nor blank, the fourth digits of numbers, and the end.
-// Each lane looks at the byte ahead of it for them, as for a last digit's
-// blank: the last lane sees the first byte of the next block, and the first
-// byte of all is looked at before the loop. When a block sees one, the
-// samples before it are taken and the scan ends. A lane's classes may be
-// wrong from the first lane that stops on: none of them is used. The fill's
-// last block is read from a copy, so samples are taken up to the end.
+// The AVX2 scanner's blocks for TakeLevelsByBlocks (text_scan.h): two halves.
+struct PairBlocks {
+    typedef HalfConstants Constants;
+    struct Lanes {
+        HalfLanes low, high;
+    };
+
+    static Constants MakeConstants() { return MakeHalfConstants(); }
+
+    static Lanes Classify(const uint8_t* bytes, const Constants& c) {
+        return {ClassifyHalf(bytes, c), ClassifyHalf(bytes + 32, c)};
+    }
+
+    static bool AllGo(const Lanes& lanes) {
+        return LaneBits32(_mm256_and_si256(lanes.low.goes, lanes.high.goes)) == ~0u;
+    }
+
+    static size_t TakeAll(const Lanes& lanes, uint8_t* rowEnd, size_t room) {
+        // Each pair's end flag: the end bytes of rough units are 0xD0 to
+        // 0xF0 where the block is whole, the others 0x26 or less, so a
+        // pair's sum is 208 or more with an end and 76 or less without.
+        // Packed, each 16-byte lane holds the low half's eight pairs before
+        // the high half's, so the groups go out as bits 0, 16, 8 and 24 of
+        // the mask.
+        const __m256i ones = _mm256_set1_epi8(1);
+        const uint32_t pairs =
+            LaneBits32(_mm256_packus_epi16(_mm256_maddubs_epi16(lanes.low.ends, ones),
+                                           _mm256_maddubs_epi16(lanes.high.ends, ones)));
+        // Each pair's level in its first byte: its own where it is the end,
+        // else the second's.
+        const __m256i lowPairs = _mm256_blendv_epi8(_mm256_srli_epi16(lanes.low.levels, 8),
+                                                    lanes.low.levels, lanes.low.ends);
+        const __m256i highPairs = _mm256_blendv_epi8(_mm256_srli_epi16(lanes.high.levels, 8),
+                                                     lanes.high.levels, lanes.high.ends);
+        const __m256i lowTaken =
+            _mm256_shuffle_epi8(lowPairs, GatherControl(pairs & 0xFF, pairs >> 16 & 0xFF));
+        const __m256i highTaken =
+            _mm256_shuffle_epi8(highPairs, GatherControl(pairs >> 8 & 0xFF, pairs >> 24));
+        uint8_t* const out = rowEnd - room;
+        StoreEight(out, _mm256_castsi256_si128(lowTaken));
+        StoreEight(out + __builtin_popcount(pairs & 0xFFu), _mm256_extracti128_si256(lowTaken, 1));
+        StoreEight(out + __builtin_popcount(pairs & 0xFF00FFu), _mm256_castsi256_si128(highTaken));
+        StoreEight(out + __builtin_popcount(pairs & 0xFFFFFFu),
+                   _mm256_extracti128_si256(highTaken, 1));
+        return static_cast<unsigned>(__builtin_popcount(pairs));
+    }
+
+    static uint64_t Goes(const Lanes& lanes) { return LaneBits64(lanes.low.goes, lanes.high.goes); }
+    static uint64_t Ends(const Lanes& lanes) { return LaneBits64(lanes.low.ends, lanes.high.ends); }
+
+    static void StoreLevels(const Lanes& lanes, uint8_t* levels) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(levels), lanes.low.levels);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(levels + 32), lanes.high.levels);
+    }
+
+    static uint64_t EndsOf(const uint8_t* block, const Constants& c) { return EndsOfBlock(block, c); }
+};
+
+// TakeShortSamples for the levels with AVX2.
 inline uint32_t TakeShortLevelsByPairs(const uint8_t*& next, const uint8_t* end, uint8_t* row,
                                        uint32_t k, uint32_t count) {
-    constexpr unsigned kBytes = 64;
-    constexpr unsigned kMostSamples = kBytes / 2;
-    // Counts that shrink, with the ends they count to, so that the 32-bit
-    // build keeps them in registers.
-    size_t left = static_cast<size_t>(end - next);  // bytes from the block on
-    size_t room = count - k;
-    uint8_t* const rowEnd = row + count;
-    if (LevelsScanEndsAtOnce(next, left, room)) return k;
-    const HalfConstants c = MakeHalfConstants();
-    // The block where the scan ends, and the last digits it takes there.
-    const uint8_t* lastBlock;
-    uint64_t lastTaking;
-    for (;;) {
-        const uint8_t* const block = end - left;
-        const uint8_t* bytes = block;
-        LastBlockCopy copy;
-        if (__builtin_expect(left <= kBytes, 0)) bytes = copy.Of(block, left);
-        const HalfLanes low = ClassifyHalf(bytes, c);
-        const HalfLanes high = ClassifyHalf(bytes + 32, c);
-        if (__builtin_expect(
-                room >= kMostSamples && LaneBits32(_mm256_and_si256(low.goes, high.goes)) == ~0u,
-                1)) {
-            // Each pair's end flag: the end bytes of rough units are 0xD0 to
-            // 0xF0 where the block is whole, the others 0x26 or less, so a
-            // pair's sum is 208 or more with an end and 76 or less without.
-            // Packed, each 16-byte lane holds the low half's eight pairs
-            // before the high half's, so the groups go out as bits 0, 16, 8
-            // and 24 of the mask.
-            const __m256i ones = _mm256_set1_epi8(1);
-            const uint32_t pairs =
-                LaneBits32(_mm256_packus_epi16(_mm256_maddubs_epi16(low.ends, ones),
-                                               _mm256_maddubs_epi16(high.ends, ones)));
-            // Each pair's level in its first byte: its own where it is the
-            // end, else the second's.
-            const __m256i lowPairs =
-                _mm256_blendv_epi8(_mm256_srli_epi16(low.levels, 8), low.levels, low.ends);
-            const __m256i highPairs =
-                _mm256_blendv_epi8(_mm256_srli_epi16(high.levels, 8), high.levels, high.ends);
-            const __m256i lowTaken =
-                _mm256_shuffle_epi8(lowPairs, GatherControl(pairs & 0xFF, pairs >> 16 & 0xFF));
-            const __m256i highTaken =
-                _mm256_shuffle_epi8(highPairs, GatherControl(pairs >> 8 & 0xFF, pairs >> 24));
-            uint8_t* const out = rowEnd - room;
-            StoreEight(out, _mm256_castsi256_si128(lowTaken));
-            StoreEight(out + __builtin_popcount(pairs & 0xFFu),
-                       _mm256_extracti128_si256(lowTaken, 1));
-            StoreEight(out + __builtin_popcount(pairs & 0xFF00FFu),
-                       _mm256_castsi256_si128(highTaken));
-            StoreEight(out + __builtin_popcount(pairs & 0xFFFFFFu),
-                       _mm256_extracti128_si256(highTaken, 1));
-            room -= static_cast<unsigned>(__builtin_popcount(pairs));
-            left -= kBytes;
-            continue;
-        }
-        // Otherwise the samples before the first stop (their blank comes
-        // before it), one at a time.
-        const uint64_t stop = ~LaneBits64(low.goes, high.goes);
-        alignas(32) uint8_t levels[kBytes];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(levels), low.levels);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(levels + 32), high.levels);
-        const uint64_t taken =
-            TakeLevelsBeforeStop(stop, LaneBits64(low.ends, high.ends), levels, rowEnd, room);
-        if (stop != 0 || room == 0) {
-            lastBlock = block;
-            lastTaking = taken;
-            break;
-        }
-        left -= kBytes;
-    }
-    PlaceBehindLastTaken(next, lastBlock, lastTaking,
-                         [&c](const uint8_t* block) { return EndsOfBlock(block, c); });
-    return count - static_cast<uint32_t>(room);
+    return TakeLevelsByBlocks<PairBlocks>(next, end, row, k, count);
 }
 
 }  // namespace

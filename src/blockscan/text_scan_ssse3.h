@@ -105,80 +105,79 @@ inline uint8_t* TakePairGroup(uint8_t* out, __m128i pairLevels, uint32_t group) 
     return out + kPairGather.count[group];
 }
 
-// TakeShortSamples for the levels with SSSE3: the same samples, the same
-// place to stop and the same `next`, up to the end of the fill, found as the
-// AVX2 scanner finds them (TakeShortLevelsByPairs): each lane looks at the
-// byte ahead of it for a byte that stops the scan, the fill's last block is
-// read from a copy with 0 behind the fill's bytes, and a block that sees a
-// stop takes its samples before it and ends the scan.
-inline uint32_t TakeShortLevelsByQuarters(const uint8_t*& next, const uint8_t* end, uint8_t* row,
-                                          uint32_t k, uint32_t count) {
-    constexpr unsigned kBytes = 64;
-    constexpr unsigned kMostSamples = kBytes / 2;
-    // Counts that shrink, with the ends they count to, so that the 32-bit
-    // build keeps them in registers.
-    size_t left = static_cast<size_t>(end - next);  // bytes from the block on
-    size_t room = count - k;
-    uint8_t* const rowEnd = row + count;
-    if (LevelsScanEndsAtOnce(next, left, room)) return k;
-    const QuarterConstants c = MakeQuarterConstants();
-    // The block where the scan ends, and the last digits it takes there.
-    const uint8_t* lastBlock;
-    uint64_t lastTaking;
-    for (;;) {
-        const uint8_t* const block = end - left;
-        const uint8_t* bytes = block;
-        LastBlockCopy copy;
-        if (__builtin_expect(left <= kBytes, 0)) bytes = copy.Of(block, left);
-        // Unrolled, so that the quarters stay in registers.
+// The SSSE3 scanner's blocks for TakeLevelsByBlocks (text_scan.h): four
+// quarters, unrolled so that they stay in registers.
+struct QuarterBlocks {
+    typedef QuarterConstants Constants;
+    struct Lanes {
         QuarterLanes quarters[4];
+    };
+
+    static Constants MakeConstants() { return MakeQuarterConstants(); }
+
+    static Lanes Classify(const uint8_t* bytes, const Constants& c) {
+        Lanes lanes;
 #pragma GCC unroll 4
         for (unsigned quarter = 0; quarter < 4; ++quarter)
-            quarters[quarter] = ClassifyQuarter(bytes + 16 * quarter, c);
-        const __m128i allGo = _mm_and_si128(_mm_and_si128(quarters[0].goes, quarters[1].goes),
-                                            _mm_and_si128(quarters[2].goes, quarters[3].goes));
-        if (__builtin_expect(room >= kMostSamples && QuarterBits(allGo) == 0xFFFFu, 1)) {
-            // Each pair's end flag, as in the AVX2 scanner: a pair's sum of
-            // end bytes is 208 or more with an end and 76 or less without.
-            const __m128i ones = _mm_set1_epi8(1);
-            const uint32_t low =
-                QuarterBits(_mm_packus_epi16(_mm_maddubs_epi16(quarters[0].ends, ones),
-                                             _mm_maddubs_epi16(quarters[1].ends, ones)));
-            const uint32_t high =
-                QuarterBits(_mm_packus_epi16(_mm_maddubs_epi16(quarters[2].ends, ones),
-                                             _mm_maddubs_epi16(quarters[3].ends, ones)));
-            uint8_t* out = rowEnd - room;
-            out = TakePairGroup(out, PairLevels(quarters[0], ones), low & 0xFF);
-            out = TakePairGroup(out, PairLevels(quarters[1], ones), low >> 8);
-            out = TakePairGroup(out, PairLevels(quarters[2], ones), high & 0xFF);
-            out = TakePairGroup(out, PairLevels(quarters[3], ones), high >> 8);
-            room = static_cast<size_t>(rowEnd - out);
-            left -= kBytes;
-            continue;
-        }
-        // Otherwise the samples before the first stop (their blank comes
-        // before it), one at a time.
-        uint64_t goes = 0;
-        uint64_t taking = 0;
-        alignas(16) uint8_t levels[kBytes];
-#pragma GCC unroll 4
-        for (unsigned quarter = 0; quarter < 4; ++quarter) {
-            goes |= static_cast<uint64_t>(QuarterBits(quarters[quarter].goes)) << (16 * quarter);
-            taking |= static_cast<uint64_t>(QuarterBits(quarters[quarter].ends)) << (16 * quarter);
-            StoreLanes(levels + 16 * quarter, quarters[quarter].levels);
-        }
-        const uint64_t stop = ~goes;
-        const uint64_t taken = TakeLevelsBeforeStop(stop, taking, levels, rowEnd, room);
-        if (stop != 0 || room == 0) {
-            lastBlock = block;
-            lastTaking = taken;
-            break;
-        }
-        left -= kBytes;
+            lanes.quarters[quarter] = ClassifyQuarter(bytes + 16 * quarter, c);
+        return lanes;
     }
-    PlaceBehindLastTaken(next, lastBlock, lastTaking,
-                         [&c](const uint8_t* block) { return EndsOfQuarters(block, c); });
-    return count - static_cast<uint32_t>(room);
+
+    static bool AllGo(const Lanes& lanes) {
+        const QuarterLanes* q = lanes.quarters;
+        return QuarterBits(_mm_and_si128(_mm_and_si128(q[0].goes, q[1].goes),
+                                         _mm_and_si128(q[2].goes, q[3].goes))) == 0xFFFFu;
+    }
+
+    static size_t TakeAll(const Lanes& lanes, uint8_t* rowEnd, size_t room) {
+        const QuarterLanes* q = lanes.quarters;
+        // Each pair's end flag, as in the AVX2 scanner: a pair's sum of end
+        // bytes is 208 or more with an end and 76 or less without.
+        const __m128i ones = _mm_set1_epi8(1);
+        const uint32_t low = QuarterBits(
+            _mm_packus_epi16(_mm_maddubs_epi16(q[0].ends, ones), _mm_maddubs_epi16(q[1].ends, ones)));
+        const uint32_t high = QuarterBits(
+            _mm_packus_epi16(_mm_maddubs_epi16(q[2].ends, ones), _mm_maddubs_epi16(q[3].ends, ones)));
+        uint8_t* const out = rowEnd - room;
+        uint8_t* at = out;
+        at = TakePairGroup(at, PairLevels(q[0], ones), low & 0xFF);
+        at = TakePairGroup(at, PairLevels(q[1], ones), low >> 8);
+        at = TakePairGroup(at, PairLevels(q[2], ones), high & 0xFF);
+        at = TakePairGroup(at, PairLevels(q[3], ones), high >> 8);
+        return static_cast<size_t>(at - out);
+    }
+
+    // Bit i for byte i, from each quarter's lanes that `of` picks.
+    template <typename Of>
+    static uint64_t Bits(const Lanes& lanes, Of of) {
+        uint64_t bits = 0;
+#pragma GCC unroll 4
+        for (unsigned quarter = 0; quarter < 4; ++quarter)
+            bits |= static_cast<uint64_t>(QuarterBits(of(lanes.quarters[quarter]))) << (16 * quarter);
+        return bits;
+    }
+
+    static uint64_t Goes(const Lanes& lanes) {
+        return Bits(lanes, [](const QuarterLanes& quarter) { return quarter.goes; });
+    }
+    static uint64_t Ends(const Lanes& lanes) {
+        return Bits(lanes, [](const QuarterLanes& quarter) { return quarter.ends; });
+    }
+
+    static void StoreLevels(const Lanes& lanes, uint8_t* levels) {
+        for (unsigned quarter = 0; quarter < 4; ++quarter)
+            StoreLanes(levels + 16 * quarter, lanes.quarters[quarter].levels);
+    }
+
+    static uint64_t EndsOf(const uint8_t* block, const Constants& c) {
+        return EndsOfQuarters(block, c);
+    }
+};
+
+// TakeShortSamples for the levels with SSSE3.
+inline uint32_t TakeShortLevelsByQuarters(const uint8_t*& next, const uint8_t* end, uint8_t* row,
+                                          uint32_t k, uint32_t count) {
+    return TakeLevelsByBlocks<QuarterBlocks>(next, end, row, k, count);
 }
 
 }  // namespace
